@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "data/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Text, WidenDecomposesAndStopsAtNul)
+{
+    const QByteArray field("C\xf4te d'Ivoire\0junk", 19);
+    const QString wide = vt::Widen(field);
+    EXPECT_EQ(wide, QStringLiteral(u"Co\u0302te d'Ivoire"));
+}
+
+TEST(Text, WidenWithoutNulTakesWholeField)
+{
+    const QByteArray field(48, 'A');
+    EXPECT_EQ(vt::Widen(field).size(), 48);
+}
+
+// Every Windows-1252 letter with a diacritic widens to a decomposed pair and narrows back to
+// its original byte.
+TEST(Text, EveryAccentedLetterRoundTrips)
+{
+    int checked = 0;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const QByteArray byte(1, char(b));
+        const QString wide = vt::Widen(byte);
+        if (wide.isEmpty() || wide == QStringLiteral(u"\ufffd"))
+            continue; // one of the five unassigned code points
+        if (wide.size() > 1)
+            ++checked;
+        EXPECT_EQ(vt::Narrow(wide), byte) << "byte " << b;
+    }
+    EXPECT_GE(checked, 50); // À..ÿ, Š, š, Ž, ž, Ÿ
+}
+
+TEST(Text, NarrowStrictRejectsWhatTheCodePageCannotHold)
+{
+    QByteArray out;
+    EXPECT_TRUE(vt::NarrowStrict(QStringLiteral(u"S\u00e3o Tom\u00e9"), &out));
+    EXPECT_EQ(out, QByteArray("S\xe3o Tom\xe9"));
+    EXPECT_FALSE(vt::NarrowStrict(QStringLiteral(u"\u0141\u00f3d\u017a"), &out));
+}
+
+} // namespace

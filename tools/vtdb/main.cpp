@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include <cstdio>
+
+int main()
+{
+    std::puts("vtdb: not built yet");
+    return 0;
+}
