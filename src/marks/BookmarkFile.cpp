@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "marks/BookmarkFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <thread>
+
+namespace vt {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A descriptor from FileOps::Open, closed through the same seam when it goes out of scope.
+class Fd final
+{
+public:
+    Fd(FileOps& fileOps, int openResult) : ops(fileOps), fd(openResult) {}
+    ~Fd() { Close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    bool Valid() const { return fd >= 0; }
+    int Get() const { return fd; }
+    // -errno of the failed Open.
+    int Error() const { return fd < 0 ? fd : 0; }
+    // 0 or -errno; a close can report a write that failed late (e.g. on a network disk).
+    int Close()
+    {
+        if (fd < 0)
+            return 0;
+        const int rc = ops.Close(fd);
+        fd = -EBADF;
+        return rc;
+    }
+
+private:
+    FileOps& ops;
+    int fd;
+};
+
+// Reads up to `size` bytes, retrying short reads; gives the count (0 at the end) or -errno.
+ssize_t ReadFull(FileOps& ops, int fd, char* buffer, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ops.Read(fd, buffer + done, size - done);
+        if (n == -EINTR)
+            continue;
+        if (n < 0)
+            return n;
+        if (n == 0)
+            break;
+        done += std::size_t(n);
+    }
+    return ssize_t(done);
+}
+
+// Writes all of `size` bytes; 0 or -errno.
+int WriteFull(FileOps& ops, int fd, const char* buffer, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ops.Write(fd, buffer + done, size - done);
+        if (n == -EINTR)
+            continue;
+        if (n < 0)
+            return int(n);
+        if (n == 0)
+            return -EIO;
+        done += std::size_t(n);
+    }
+    return 0;
+}
+
+QString StepText(BookmarkStep step, const QString& file)
+{
+    const QString name = QDir::toNativeSeparators(file);
+    switch (step) {
+    case BookmarkStep::Lock:
+        return QStringLiteral("the lock file \"%1\" could not be used").arg(name);
+    case BookmarkStep::ReadFile:
+        return QStringLiteral("\"%1\" could not be read").arg(name);
+    case BookmarkStep::CreateTemp:
+        return QStringLiteral("the temporary file \"%1\" could not be created").arg(name);
+    case BookmarkStep::WriteTemp:
+        return QStringLiteral("writing the temporary file \"%1\" failed").arg(name);
+    case BookmarkStep::SyncTemp:
+        return QStringLiteral("saving the temporary file \"%1\" to the disk failed").arg(name);
+    case BookmarkStep::Rename:
+        return QStringLiteral("the temporary file could not replace \"%1\"").arg(name);
+    }
+    return {};
+}
+
+} // namespace
+
+QString BookmarkFailure::Text() const
+{
+    const QString unchanged = QStringLiteral("The bookmark file was left as it was.");
+    if (step == BookmarkStep::Lock && (error == EWOULDBLOCK || error == EAGAIN)) {
+        return QStringLiteral("The bookmarks could not be saved: another copy of the program is "
+                              "changing them. Please try again.\n") +
+               unchanged;
+    }
+    return QStringLiteral("The bookmarks could not be saved: %1 (%2).\n")
+               .arg(StepText(step, filePath), qt_error_string(error)) +
+           unchanged;
+}
+
+CBookmarkFile::CBookmarkFile(const QString& folder, FileOps& fileOps)
+    : path(QDir(folder).filePath(QString::fromUtf16(kFileName))), ops(fileOps)
+{
+}
+
+QString CBookmarkFile::TempPath() const
+{
+    return path + u".temp";
+}
+
+QString CBookmarkFile::LockPath() const
+{
+    return path + u".lock";
+}
+
+ScreenRef CBookmarkFile::ReadEntry(int row) const
+{
+    if (row < 3)
+        return ScreenRef::Unreadable();
+    Fd file(ops, ops.Open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC, 0));
+    if (!file.Valid())
+        return ScreenRef::Unreadable();
+    char bytes[ScreenRef::kSize];
+    const off_t offset = off_t(row - 3) * ScreenRef::kSize;
+    std::size_t done = 0;
+    while (done < sizeof bytes) {
+        const ssize_t n = ops.PRead(file.Get(), bytes + done, sizeof bytes - done,
+                                    offset + off_t(done));
+        if (n == -EINTR)
+            continue;
+        if (n <= 0)
+            return ScreenRef::Unreadable(); // past the end, a partial record, or an error
+        done += std::size_t(n);
+    }
+    return ScreenRef::FromBytes(std::span<const char, ScreenRef::kSize>(bytes));
+}
+
+bool CBookmarkFile::AddEntry(const ScreenRef& ref)
+{
+    return RewriteFile(&ref, ref.Label(), true, false) == Rewrite::Done;
+}
+
+RemoveResult CBookmarkFile::RemoveEntry(const QString& label)
+{
+    switch (RewriteFile(nullptr, label, true, true)) {
+    case Rewrite::Done:
+        return RemoveResult::Done;
+    case Rewrite::NoRecords:
+        return RemoveResult::AbsentOrEmpty;
+    case Rewrite::Failed:
+        break;
+    }
+    return RemoveResult::Failed;
+}
+
+bool CBookmarkFile::Clear()
+{
+    return RewriteFile(nullptr, {}, false, false) == Rewrite::Done;
+}
+
+std::int32_t CBookmarkFile::GetLength()
+{
+    lastLength = 0;
+    Fd file(ops, ops.Open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC, 0));
+    off_t size = 0;
+    if (file.Valid() && ops.FStat(file.Get(), &size) == 0 && size > 0) {
+        constexpr off_t kMax = (INT32_MAX / ScreenRef::kSize) * ScreenRef::kSize;
+        lastLength = std::int32_t(std::min(size - size % ScreenRef::kSize, kMax));
+    }
+    return lastLength;
+}
+
+std::optional<QStringList> CBookmarkFile::ReadAllLabels() const
+{
+    Fd file(ops, ops.Open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC, 0));
+    if (!file.Valid())
+        return std::nullopt;
+    QStringList labels;
+    char bytes[ScreenRef::kSize];
+    for (;;) {
+        const ssize_t n = ReadFull(ops, file.Get(), bytes, sizeof bytes);
+        if (n < 0)
+            return std::nullopt;
+        if (n < ScreenRef::kSize)
+            break; // the end, or a trailing partial record
+        labels.append(ScreenRef::FromBytes(std::span<const char, ScreenRef::kSize>(bytes)).Label());
+    }
+    return labels;
+}
+
+CBookmarkFile::Rewrite CBookmarkFile::RewriteFile(const ScreenRef* first, const QString& dropLabel,
+                                                  bool keepOld, bool needRecords)
+{
+    lastFailure.reset();
+    const QByteArray pathName = QFile::encodeName(path);
+    const QByteArray tempName = QFile::encodeName(TempPath());
+    const QByteArray lockName = QFile::encodeName(LockPath());
+    const auto fail = [this](BookmarkStep step, int negErrno, const QString& file) {
+        lastFailure = BookmarkFailure{step, -negErrno, file};
+        return Rewrite::Failed;
+    };
+
+    // The lock is released when lockFd is closed, on every way out.
+    Fd lockFd(ops, ops.Open(lockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    if (!lockFd.Valid())
+        return fail(BookmarkStep::Lock, lockFd.Error(), LockPath());
+    const Clock::time_point deadline = Clock::now() + lockTimeout;
+    for (;;) {
+        const int rc = ops.TryLock(lockFd.Get());
+        if (rc == 0)
+            break;
+        if (rc == -EINTR)
+            continue;
+        if ((rc != -EWOULDBLOCK && rc != -EAGAIN) || Clock::now() >= deadline)
+            return fail(BookmarkStep::Lock, rc, LockPath());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    Fd source(ops, ops.Open(pathName.constData(), O_RDONLY | O_CLOEXEC, 0));
+    // Only an absent file counts as "no bookmarks": a file that exists but cannot be opened
+    // must not be replaced by one that lacks its records.
+    if (!source.Valid() && source.Error() != -ENOENT)
+        return fail(BookmarkStep::ReadFile, source.Error(), path);
+    if (needRecords) {
+        if (!source.Valid())
+            return Rewrite::NoRecords;
+        off_t size = 0;
+        const int rc = ops.FStat(source.Get(), &size);
+        if (rc < 0)
+            return fail(BookmarkStep::ReadFile, rc, path);
+        if (size < ScreenRef::kSize)
+            return Rewrite::NoRecords;
+    }
+
+    Fd temp(ops, ops.Open(tempName.constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
+    const auto failTemp = [&](BookmarkStep step, int negErrno, const QString& file) {
+        temp.Close();
+        ops.Unlink(tempName.constData());
+        return fail(step, negErrno, file);
+    };
+    if (!temp.Valid())
+        return failTemp(BookmarkStep::CreateTemp, temp.Error(), TempPath());
+
+    if (first) {
+        const int rc = WriteFull(ops, temp.Get(), first->Bytes().data(), ScreenRef::kSize);
+        if (rc < 0)
+            return failTemp(BookmarkStep::WriteTemp, rc, TempPath());
+    }
+    if (keepOld && source.Valid()) {
+        char bytes[ScreenRef::kSize];
+        for (;;) {
+            const ssize_t n = ReadFull(ops, source.Get(), bytes, sizeof bytes);
+            if (n < 0)
+                return failTemp(BookmarkStep::ReadFile, int(n), path);
+            if (n < ScreenRef::kSize)
+                break; // the end; a trailing partial record is dropped here
+            const ScreenRef old =
+                ScreenRef::FromBytes(std::span<const char, ScreenRef::kSize>(bytes));
+            if (old.Label() == dropLabel)
+                continue;
+            const int rc = WriteFull(ops, temp.Get(), bytes, sizeof bytes);
+            if (rc < 0)
+                return failTemp(BookmarkStep::WriteTemp, rc, TempPath());
+        }
+    }
+    if (const int rc = ops.FSync(temp.Get()); rc < 0)
+        return failTemp(BookmarkStep::SyncTemp, rc, TempPath());
+    if (const int rc = temp.Close(); rc < 0)
+        return failTemp(BookmarkStep::WriteTemp, rc, TempPath());
+    source.Close();
+
+    if (const int rc = ops.Rename(tempName.constData(), pathName.constData()); rc < 0) {
+        ops.Unlink(tempName.constData());
+        return fail(BookmarkStep::Rename, rc, path);
+    }
+
+    // The change has taken effect with the rename. Flushing the folder makes the new name
+    // survive a power loss; when that fails the change is still done (the old content can no
+    // longer be put back), so it is not reported.
+    const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
+    Fd folder(ops, ops.Open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (folder.Valid())
+        ops.FSync(folder.Get());
+    return Rewrite::Done;
+}
+
+} // namespace vt

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#pragma once
+
+#include "marks/FileOps.h"
+#include "marks/ScreenRef.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace vt {
+
+// The step of a bookmark file rewrite that failed.
+enum class BookmarkStep : std::uint8_t {
+    Lock,       // the lock beside the file could not be taken (or stayed busy)
+    ReadFile,   // the bookmark file exists but could not be read
+    CreateTemp, // "<path>.temp" could not be created
+    WriteTemp,  // writing or closing "<path>.temp" failed (a full disk, an I/O error)
+    SyncTemp,   // flushing "<path>.temp" to the disk failed
+    Rename,     // "<path>.temp" could not take the bookmark file's name
+};
+
+// Why the last change of the bookmark file failed. Whenever one is reported, the bookmark file
+// is exactly as it was before the call and no temporary file is left behind.
+struct BookmarkFailure final
+{
+    BookmarkStep step = BookmarkStep::Lock;
+    int error = 0;     // errno of the failed call (EWOULDBLOCK: another copy held the lock)
+    QString filePath;  // the file the failed call was about
+
+    // One or two sentences for a message box, naming what failed and saying that the
+    // bookmarks were left as they were.
+    QString Text() const;
+};
+
+// Result of RemoveEntry; the values are the integers callers compare with.
+enum class RemoveResult : int {
+    Done = 0,           // the file was rewritten without the label's records
+    AbsentOrEmpty = -1, // no file, or no whole record in it: nothing was done
+    Failed = -2,        // the rewrite failed; LastFailure() says why, the file is unchanged
+};
+
+// "bookmark.dat": ScreenRef records back to back, newest first, no header. Every operation
+// opens the file, does its work and closes it again; nothing is cached, so any number of
+// objects may work on the same path.
+//
+// Changes never touch the file in place: the new content is written to "<path>.temp",
+// flushed to the disk, renamed over the file and the folder is flushed. A failure before the
+// rename leaves the old file byte for byte as it was and removes the temporary file; the
+// rename is the moment the change takes effect.
+//
+// Two running copies of the program share the file: each change (read, write, rename) runs
+// while holding an exclusive flock() on "<path>.lock", so one copy's change can never drop a
+// record that the other copy has just added. The lock file is created on first use and never
+// removed (removing it would let two copies lock different files). Reads take no lock: the
+// rename replaces the file atomically, so a reader sees the old or the new content whole.
+//
+// A trailing partial record (a length that is not a multiple of 76, never written by this
+// class) is ignored on reading and dropped by the next rewrite.
+class CBookmarkFile final
+{
+public:
+    static constexpr const char16_t* kFileName = u"bookmark.dat";
+    // How long a change waits for another copy of the program to finish its own change.
+    static constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
+
+    // The file "bookmark.dat" in `folder`. Touches nothing on disk.
+    explicit CBookmarkFile(const QString& folder, FileOps& ops = PosixFileOps::Instance());
+    CBookmarkFile(const CBookmarkFile&) = delete;
+    CBookmarkFile& operator=(const CBookmarkFile&) = delete;
+
+    // The record shown at `row` of a bookmark list with three leading rows: record row - 3.
+    // countryIndex() is ScreenRef::kUnreadable when there is no such whole record or the file
+    // cannot be read.
+    ScreenRef ReadEntry(int row) const;
+
+    // Stores `ref` as the newest record and drops the older records whose label equals ref's
+    // (exactly, letter case significant). False when the file could not be rewritten; the
+    // file is then unchanged and LastFailure() says why.
+    bool AddEntry(const ScreenRef& ref);
+
+    // Drops every record whose label equals `label` (exactly, letter case significant).
+    RemoveResult RemoveEntry(const QString& label);
+
+    // Makes the file empty (creates it empty when absent). False when that failed; the file
+    // is then unchanged and LastFailure() says why.
+    bool Clear();
+
+    // The length in bytes of the file's whole records (0 when the file is absent or
+    // unreadable); also kept in lastLength.
+    std::int32_t GetLength();
+
+    // Every record's label, newest first; std::nullopt when the file is absent or unreadable,
+    // an empty list when it holds no whole record.
+    std::optional<QStringList> ReadAllLabels() const;
+
+    // Why the last AddEntry, RemoveEntry or Clear failed; empty after a success.
+    const std::optional<BookmarkFailure>& LastFailure() const { return lastFailure; }
+
+    const QString& Path() const { return path; }
+    QString TempPath() const;
+    QString LockPath() const;
+    std::int32_t LastLength() const { return lastLength; }
+
+    void SetLockTimeout(std::chrono::milliseconds timeout) { lockTimeout = timeout; }
+
+private:
+    enum class Rewrite : std::uint8_t { Done, NoRecords, Failed };
+    // Writes `first` (when given), then the stored records whose label differs from
+    // `dropLabel` (all of them are dropped when `keepOld` is false), through the temporary
+    // file. With `needRecords`, a file without whole records is left alone (NoRecords).
+    Rewrite RewriteFile(const ScreenRef* first, const QString& dropLabel, bool keepOld,
+                        bool needRecords);
+
+    QString path;
+    FileOps& ops;
+    std::int32_t lastLength = 0;
+    std::optional<BookmarkFailure> lastFailure;
+    std::chrono::milliseconds lockTimeout = kDefaultLockTimeout;
+};
+
+} // namespace vt

@@ -1,0 +1,342 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "marks/BookmarkFile.h"
+
+#include "FaultyFileOps.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <initializer_list>
+#include <thread>
+
+namespace {
+
+using vt::CBookmarkFile;
+using vt::RemoveResult;
+using vt::ScreenRef;
+using vt::test::FaultyFileOps;
+using Call = FaultyFileOps::Call;
+
+ScreenRef Ref(const QByteArray& label, int country = 1, int offset = -1, int length = 0)
+{
+    return ScreenRef::Make(label, country, offset, length);
+}
+
+QByteArray Bytes(std::initializer_list<ScreenRef> refs)
+{
+    QByteArray out;
+    for (const ScreenRef& r : refs)
+        out.append(r.Bytes().data(), ScreenRef::kSize);
+    return out;
+}
+
+QByteArray ReadRaw(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<absent>");
+    return f.readAll();
+}
+
+void WriteRaw(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+class BookmarkFile : public ::testing::Test
+{
+protected:
+    vt::test::TempDir dir;
+    CBookmarkFile file{dir.Path()};
+    QString Path() const { return dir.File(QStringLiteral("bookmark.dat")); }
+    QByteArray Raw() const { return ReadRaw(Path()); }
+    bool TempExists() const { return QFile::exists(dir.File(QStringLiteral("bookmark.dat.temp"))); }
+};
+
+TEST_F(BookmarkFile, PathIsBookmarkDatInTheFolder)
+{
+    EXPECT_EQ(file.Path(), Path());
+    EXPECT_EQ(file.TempPath(), Path() + QStringLiteral(".temp"));
+    EXPECT_FALSE(QFile::exists(Path())); // constructing touches nothing
+}
+
+TEST_F(BookmarkFile, AddKeepsNewestFirstAndOneRecordPerLabel)
+{
+    const ScreenRef x = Ref("X", 1, 100, 10), y = Ref("Y", 2), z = Ref("Z", 3, 300, 30);
+    ASSERT_TRUE(file.AddEntry(x));
+    EXPECT_EQ(Raw(), Bytes({x})); // an absent file becomes exactly one record
+    ASSERT_TRUE(file.AddEntry(y));
+    ASSERT_TRUE(file.AddEntry(z));
+    EXPECT_EQ(Raw(), Bytes({z, y, x}));
+
+    const ScreenRef x2 = Ref("X", 7, 700, 70); // same label, new fields
+    ASSERT_TRUE(file.AddEntry(x2));
+    EXPECT_EQ(Raw(), Bytes({x2, z, y}));
+    EXPECT_EQ(file.GetLength(), 228);
+    EXPECT_EQ(file.LastLength(), 228);
+    EXPECT_FALSE(TempExists());
+    EXPECT_FALSE(file.LastFailure());
+}
+
+TEST_F(BookmarkFile, LabelsDifferingInCaseAreDifferentRecords)
+{
+    const ScreenRef upper = Ref("AF - Afghanistan"), lower = Ref("af - afghanistan");
+    ASSERT_TRUE(file.AddEntry(upper));
+    ASSERT_TRUE(file.AddEntry(lower));
+    EXPECT_EQ(Raw(), Bytes({lower, upper}));
+
+    EXPECT_EQ(file.RemoveEntry(QStringLiteral("AF - Afghanistan")), RemoveResult::Done);
+    EXPECT_EQ(Raw(), Bytes({lower}));
+}
+
+TEST_F(BookmarkFile, RemoveEntry)
+{
+    const ScreenRef x = Ref("X"), y = Ref("Y"), x2 = Ref("X", 5);
+    struct Case
+    {
+        const char* name;
+        QByteArray before; // "<absent>": no file
+        QString label;
+        RemoveResult result;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"doubled label (written by another hand)", Bytes({x, y, x2}), QStringLiteral("X"),
+         RemoveResult::Done, Bytes({y})},
+        {"label no record has", Bytes({x, y}), QStringLiteral("W"), RemoveResult::Done,
+         Bytes({x, y})},
+        {"last record", Bytes({y}), QStringLiteral("Y"), RemoveResult::Done, QByteArray()},
+        {"absent file", "<absent>", QStringLiteral("X"), RemoveResult::AbsentOrEmpty, "<absent>"},
+        {"empty file", QByteArray(), QStringLiteral("X"), RemoveResult::AbsentOrEmpty,
+         QByteArray()},
+        {"only a partial record", QByteArray(40, 'p'), QStringLiteral("X"),
+         RemoveResult::AbsentOrEmpty, QByteArray(40, 'p')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path());
+        if (c.before != "<absent>")
+            WriteRaw(Path(), c.before);
+        EXPECT_EQ(file.RemoveEntry(c.label), c.result);
+        EXPECT_EQ(Raw(), c.after);
+        EXPECT_FALSE(TempExists());
+    }
+}
+
+TEST_F(BookmarkFile, ReadEntryRows)
+{
+    const ScreenRef a = Ref("A", 0, 10, 1), b = Ref("B", 1, 20, 2), c = Ref("C", 2, -1, 0);
+    EXPECT_TRUE(file.ReadEntry(3).IsUnreadable()); // absent file
+    WriteRaw(Path(), Bytes({a, b, c}));
+
+    const struct
+    {
+        int row;
+        std::optional<ScreenRef> expected; // nullopt: countryIndex -2
+    } cases[] = {{3, a}, {4, b}, {5, c}, {6, std::nullopt}, {2, std::nullopt},
+                 {0, std::nullopt}, {-1, std::nullopt}, {1000000, std::nullopt}};
+    for (const auto& c : cases) {
+        const ScreenRef got = file.ReadEntry(c.row);
+        if (c.expected)
+            EXPECT_EQ(got, *c.expected) << "row " << c.row;
+        else
+            EXPECT_EQ(got.countryIndex(), -2) << "row " << c.row;
+    }
+}
+
+TEST_F(BookmarkFile, FullLengthLabelSurvivesAddReadAndRemove)
+{
+    const QByteArray label63(63, 'L');
+    const ScreenRef ref = Ref(label63, 12, 4096, 77);
+    ASSERT_EQ(ref.LabelBytes(), label63);
+    ASSERT_TRUE(file.AddEntry(Ref("other")));
+    ASSERT_TRUE(file.AddEntry(ref));
+
+    EXPECT_EQ(file.ReadEntry(3), ref);
+    EXPECT_EQ(file.ReadAllLabels(), QStringList({QString::fromLatin1(label63),
+                                                 QStringLiteral("other")}));
+    EXPECT_EQ(file.RemoveEntry(QString::fromLatin1(label63)), RemoveResult::Done);
+    EXPECT_EQ(Raw(), Bytes({Ref("other")}));
+}
+
+TEST_F(BookmarkFile, TrailingPartialRecordIsIgnoredAndDroppedByTheNextRewrite)
+{
+    const ScreenRef x = Ref("X"), y = Ref("Y");
+    WriteRaw(Path(), Bytes({x, y}) + QByteArray(30, 'j'));
+
+    EXPECT_EQ(file.GetLength(), 152);
+    EXPECT_EQ(file.ReadAllLabels(), QStringList({QStringLiteral("X"), QStringLiteral("Y")}));
+    EXPECT_TRUE(file.ReadEntry(5).IsUnreadable());
+    EXPECT_EQ(file.ReadEntry(4), y);
+
+    const ScreenRef z = Ref("Z");
+    ASSERT_TRUE(file.AddEntry(z));
+    EXPECT_EQ(Raw(), Bytes({z, x, y}));
+}
+
+TEST_F(BookmarkFile, ClearAndEmptyFile)
+{
+    EXPECT_EQ(file.ReadAllLabels(), std::nullopt); // absent
+    EXPECT_EQ(file.GetLength(), 0);
+    ASSERT_TRUE(file.Clear());
+    EXPECT_EQ(Raw(), QByteArray()); // created empty
+    EXPECT_EQ(file.GetLength(), 0);
+    EXPECT_EQ(file.ReadAllLabels(), QStringList());
+    EXPECT_TRUE(file.ReadEntry(3).IsUnreadable());
+
+    ASSERT_TRUE(file.AddEntry(Ref("X")));
+    ASSERT_TRUE(file.AddEntry(Ref("Y")));
+    ASSERT_TRUE(file.Clear());
+    EXPECT_EQ(Raw(), QByteArray());
+    EXPECT_FALSE(TempExists());
+}
+
+// Every failure before the rename leaves the old file byte for byte and no temporary file.
+TEST_F(BookmarkFile, FailedRewriteLeavesTheOldFileUnchanged)
+{
+    using Step = vt::BookmarkStep;
+    const QByteArray before = Bytes({Ref("A"), Ref("B"), Ref("C"), Ref("D")}) + "partial";
+    struct Case
+    {
+        FaultyFileOps::Fault fault;
+        Step step;
+        bool reachedByClear; // Clear copies no record, so it never reads or writes one
+    };
+    const Case cases[] = {
+        {{Call::OpenLock, 1, EROFS}, Step::Lock, true},
+        {{Call::TryLock, 1, ENOLCK}, Step::Lock, true},
+        {{Call::OpenFile, 1, EACCES}, Step::ReadFile, true},
+        {{Call::ReadFile, 2, EIO}, Step::ReadFile, false},
+        {{Call::OpenTemp, 1, ENOSPC}, Step::CreateTemp, true},
+        {{Call::WriteTemp, 1, ENOSPC}, Step::WriteTemp, false},
+        {{Call::WriteTemp, 3, ENOSPC}, Step::WriteTemp, false},
+        {{Call::FSyncTemp, 1, EIO}, Step::SyncTemp, true},
+        {{Call::CloseTemp, 1, EDQUOT}, Step::WriteTemp, true},
+        {{Call::Rename, 1, EACCES}, Step::Rename, true},
+    };
+    const struct
+    {
+        const char* name;
+        std::function<bool(CBookmarkFile&)> run;
+        bool isClear;
+    } operations[] = {
+        {"AddEntry", [](CBookmarkFile& f) { return f.AddEntry(Ref("E")); }, false},
+        {"AddEntry of a stored label",
+         [](CBookmarkFile& f) { return f.AddEntry(Ref("C", 9)); }, false},
+        {"RemoveEntry",
+         [](CBookmarkFile& f) { return f.RemoveEntry(QStringLiteral("B")) == RemoveResult::Done; },
+         false},
+        {"Clear", [](CBookmarkFile& f) { return f.Clear(); }, true},
+    };
+    for (const auto& op : operations) {
+        for (const Case& c : cases) {
+            if (op.isClear && !c.reachedByClear)
+                continue;
+            SCOPED_TRACE(::testing::Message() << op.name << ", call " << int(c.fault.call)
+                                              << " #" << c.fault.nth);
+            WriteRaw(Path(), before);
+            FaultyFileOps ops;
+            ops.fault = c.fault;
+            CBookmarkFile faulty(dir.Path(), ops);
+            EXPECT_FALSE(op.run(faulty));
+            EXPECT_EQ(Raw(), before);
+            EXPECT_FALSE(TempExists());
+            ASSERT_TRUE(faulty.LastFailure());
+            EXPECT_EQ(faulty.LastFailure()->step, c.step);
+            EXPECT_EQ(faulty.LastFailure()->error, c.fault.error);
+            EXPECT_FALSE(faulty.LastFailure()->Text().isEmpty());
+        }
+    }
+}
+
+TEST_F(BookmarkFile, FailureTextNamesTheFileAndTheCause)
+{
+    WriteRaw(Path(), Bytes({Ref("A")}));
+    FaultyFileOps ops;
+    ops.fault = FaultyFileOps::Fault{Call::WriteTemp, 2, ENOSPC};
+    CBookmarkFile faulty(dir.Path(), ops);
+    ASSERT_FALSE(faulty.AddEntry(Ref("B")));
+    const QString text = faulty.LastFailure()->Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("bookmark.dat.temp"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(qt_error_string(ENOSPC))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("left as it was"))) << text.toStdString();
+
+    // The next call that works clears the failure.
+    CBookmarkFile fine(dir.Path());
+    ASSERT_TRUE(fine.AddEntry(Ref("B")));
+    EXPECT_FALSE(fine.LastFailure());
+}
+
+// A failed flush of the folder comes after the rename: the change has taken effect and
+// cannot be taken back, so it is reported as done.
+TEST_F(BookmarkFile, FolderFlushFailureAfterTheRenameStillCounts)
+{
+    WriteRaw(Path(), Bytes({Ref("A")}));
+    FaultyFileOps ops;
+    ops.fault = FaultyFileOps::Fault{Call::FSyncFolder, 1, EIO};
+    CBookmarkFile faulty(dir.Path(), ops);
+    EXPECT_TRUE(faulty.AddEntry(Ref("B")));
+    EXPECT_EQ(ops.calls[size_t(Call::FSyncFolder)], 1);
+    EXPECT_EQ(Raw(), Bytes({Ref("B"), Ref("A")}));
+}
+
+// A change made by another copy of the program while a rewrite is under way must wait for it:
+// otherwise the rewrite's rename would drop the other copy's record.
+TEST_F(BookmarkFile, ChangeWaitsForTheLockHeldByAnotherRewrite)
+{
+    WriteRaw(Path(), Bytes({Ref("A")}));
+    FaultyFileOps ops;
+    CBookmarkFile first(dir.Path(), ops);
+    CBookmarkFile second(dir.Path());
+    second.SetLockTimeout(std::chrono::milliseconds(50));
+    bool secondResult = true;
+    ops.beforeRename = [&] { secondResult = second.AddEntry(Ref("S")); };
+
+    ASSERT_TRUE(first.AddEntry(Ref("F")));
+    EXPECT_FALSE(secondResult);
+    ASSERT_TRUE(second.LastFailure());
+    EXPECT_EQ(second.LastFailure()->step, vt::BookmarkStep::Lock);
+    EXPECT_TRUE(second.LastFailure()->Text().contains(QStringLiteral("another copy")));
+    EXPECT_EQ(Raw(), Bytes({Ref("F"), Ref("A")}));
+
+    ops.beforeRename = nullptr;
+    ASSERT_TRUE(second.AddEntry(Ref("S")));
+    EXPECT_EQ(Raw(), Bytes({Ref("S"), Ref("F"), Ref("A")}));
+}
+
+TEST_F(BookmarkFile, TwoWritersAtOnceLoseNoRecord)
+{
+    constexpr int kPerWriter = 60;
+    std::atomic<int> failures = 0;
+    const auto writer = [&](char tag) {
+        CBookmarkFile own(dir.Path());
+        own.SetLockTimeout(std::chrono::seconds(60));
+        for (int i = 0; i < kPerWriter; ++i) {
+            if (!own.AddEntry(Ref(QByteArray(1, tag) + QByteArray::number(i))))
+                ++failures;
+        }
+    };
+    std::thread a(writer, 'a');
+    std::thread b(writer, 'b');
+    a.join();
+    b.join();
+
+    EXPECT_EQ(failures, 0);
+    const std::optional<QStringList> labels = file.ReadAllLabels();
+    ASSERT_TRUE(labels);
+    EXPECT_EQ(labels->size(), 2 * kPerWriter);
+    for (char tag : {'a', 'b'}) {
+        for (int i = 0; i < kPerWriter; ++i)
+            EXPECT_TRUE(labels->contains(QChar::fromLatin1(tag) + QString::number(i)));
+    }
+    EXPECT_EQ(file.GetLength(), 2 * kPerWriter * ScreenRef::kSize);
+}
+
+} // namespace
