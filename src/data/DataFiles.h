@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace vt {
+
+// Name patterns of the two data files.
+inline constexpr char16_t kCountryDbPattern[] = u"VT*Data.cdb";
+inline constexpr char16_t kMapDbPattern[] = u"VT*Maps.cdb";
+inline constexpr char16_t kBookmarkFileName[] = u"bookmark.dat";
+inline constexpr char16_t kMapBitmapName[] = u"sample.bmp";
+
+// The host folders that stand for the handheld's fixed places. All paths use '/' and carry no
+// trailing separator. An empty folder is skipped by FindDataFile.
+struct DataPlaces
+{
+    QString programFolder;   // the executable's folder
+    QString installedFolder; // <prefix>/share/vantorel (the handheld's program-files folder)
+    QString userFolder;      // $XDG_DATA_HOME/vantorel, default ~/.local/share/vantorel
+    QString runtimeFolder;   // private per-user folder for the temporary map bitmap
+};
+
+// The places of this host: the running executable's folder, the installed data folder this
+// build was configured with, the XDG user data folder, and $XDG_RUNTIME_DIR/vantorel (or,
+// without that variable, <temp>/vantorel-<uid>).
+DataPlaces DefaultDataPlaces();
+
+// The places every function below uses; DefaultDataPlaces() until SetDataPlaces is called.
+// Tests point them at temporary folders. Not thread-safe: the program uses them from the
+// user-interface thread only.
+const DataPlaces& CurrentDataPlaces();
+void SetDataPlaces(const DataPlaces& places);
+void ResetDataPlaces();
+
+// The program folder, a separator and `name` (exactly one '/' between them).
+QString MakeProgramPath(const QString& name);
+
+// The full path of the entry matching `pattern` in the first place that holds one: the program
+// folder, then the installed data folder, then the user data folder; empty when none does.
+// `*` matches any run of characters and `?` exactly one; letter case is ignored (as on the
+// handheld). When one folder holds several matches, the one whose file name comes first in
+// byte order wins (so with "VTExampleData.cdb" and "VTWorldData.cdb" beside the program, the
+// example is found). A matching directory or dangling link is returned like a file; opening it
+// then fails. A pattern holding '/' matches nothing. Nothing is remembered between calls.
+QString FindDataFile(const QString& pattern);
+
+// True when `name` matches `pattern` under the rules of FindDataFile.
+bool MatchesPattern(const QString& name, const QString& pattern);
+
+// The folder that holds "bookmark.dat": the program folder when this user may create and
+// replace files in it, otherwise the user data folder (created with its parents when missing).
+// Empty when neither can be used.
+std::optional<QString> BookmarkFolder();
+
+// The private per-user runtime folder for the temporary map bitmap, created (mode 0700) when
+// missing. It is returned only when it is a real directory (not a symbolic link) owned by this
+// user and closed to everybody else; a folder of ours with a wider mode is narrowed to 0700.
+std::optional<QString> PrivateRuntimeFolder();
+
+// PrivateRuntimeFolder() + "/sample.bmp".
+std::optional<QString> MapBitmapPath();
+
+} // namespace vt

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "data/DbWriter.h"
+
+#include "data/CountryDb.h"
+#include "data/MapDb.h"
+#include "data/RecordFile.h"
+
+#include <QSaveFile>
+
+#include <limits>
+
+namespace vt {
+
+namespace {
+
+bool Fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// Appends the compressed record (nothing for an empty one) and returns its start offset.
+qint64 AppendRecord(QByteArray& file, const RecordBytes& record)
+{
+    const qint64 start = file.size();
+    if (record)
+        file.append(Deflate(*record));
+    return start;
+}
+
+void PutWord(QByteArray& block, qsizetype word, qint64 value)
+{
+    const auto v = quint32(qint32(value));
+    char* p = block.data() + word * 4;
+    p[0] = char(v & 0xff);
+    p[1] = char((v >> 8) & 0xff);
+    p[2] = char((v >> 16) & 0xff);
+    p[3] = char((v >> 24) & 0xff);
+}
+
+int SubcategoryTotalOf(const DatabaseSource& source)
+{
+    qsizetype total = 0;
+    for (const SourceCategory& category : source.categories)
+        total += qsizetype(category.subcategories.size());
+    return int(std::min<qsizetype>(total, std::numeric_limits<int>::max()));
+}
+
+bool CheckShape(const DatabaseSource& source, QString* error)
+{
+    if (source.countries.size() > size_t(kMaxCountries))
+        return Fail(error, QStringLiteral("more than %1 countries").arg(kMaxCountries));
+    if (source.categories.size() > size_t(kMaxCategories))
+        return Fail(error, QStringLiteral("more than %1 categories").arg(kMaxCategories));
+    const int total = SubcategoryTotalOf(source);
+    if (total > kMaxSubcategories)
+        return Fail(error, QStringLiteral("more than %1 subcategories").arg(kMaxSubcategories));
+    for (size_t j = 0; j < source.categories.size(); ++j) {
+        const RecordBytes& name = source.categories[j].name;
+        if (name && name->size() > kCategoryNameBytes)
+            return Fail(error, QStringLiteral("category %1: name longer than %2 bytes")
+                                   .arg(j + 1)
+                                   .arg(kCategoryNameBytes));
+    }
+    for (size_t i = 0; i < source.countries.size(); ++i) {
+        const SourceCountry& country = source.countries[i];
+        if (!country.code.isEmpty() && country.code.size() != 2)
+            return Fail(error, QStringLiteral("country %1: a code has two bytes").arg(i + 1));
+        if (country.texts.size() > size_t(total))
+            return Fail(error, QStringLiteral("country %1: %2 data texts for %3 subcategories")
+                                   .arg(i + 1)
+                                   .arg(country.texts.size())
+                                   .arg(total));
+    }
+    return true;
+}
+
+bool FitsOffsets(const QByteArray& file, QString* error)
+{
+    if (file.size() > std::numeric_limits<qint32>::max())
+        return Fail(error, QStringLiteral("the file would pass 2 GiB, the limit of its offsets"));
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> BuildCountryDb(const DatabaseSource& source, QString* error)
+{
+    if (!CheckShape(source, error))
+        return std::nullopt;
+    const int countryCount = int(source.countries.size());
+    const int categoryCount = int(source.categories.size());
+    const int total = SubcategoryTotalOf(source);
+
+    QByteArray file;
+    QByteArray block(CountryDbIndex::kSize, '\0');
+    using I = CountryDbIndex;
+
+    for (int i = 1; i <= countryCount; ++i)
+        PutWord(block, I::kNameWord + i, AppendRecord(file, source.countries[size_t(i - 1)].name));
+    PutWord(block, I::kNameWord + countryCount + 1, file.size());
+
+    for (int j = 1; j <= categoryCount; ++j) {
+        const SourceCategory& category = source.categories[size_t(j - 1)];
+        RecordBytes record;
+        if (category.name) {
+            QByteArray bytes = *category.name;
+            bytes.resize(kCategoryNameBytes, '\0');
+            AppendLe32(bytes, category.storedCount.value_or(qint32(category.subcategories.size())));
+            record = bytes;
+        }
+        PutWord(block, I::kCategoryWord + j, AppendRecord(file, record));
+    }
+    PutWord(block, I::kCategoryWord + categoryCount + 1, file.size());
+
+    int s = 0;
+    for (const SourceCategory& category : source.categories)
+        for (const RecordBytes& name : category.subcategories)
+            PutWord(block, I::kSubcategoryWord + ++s, AppendRecord(file, name));
+    PutWord(block, I::kSubcategoryWord + total + 1, file.size());
+
+    for (int n = 1; n <= countryCount; ++n) {
+        const SourceCountry& country = source.countries[size_t(n - 1)];
+        for (int k = 1; k <= total; ++k) {
+            const RecordBytes none;
+            const RecordBytes& text = size_t(k) <= country.texts.size() ? country.texts[size_t(k - 1)] : none;
+            PutWord(block, I::kDataWord + I::kDataColumns * n + k, AppendRecord(file, text));
+        }
+    }
+    PutWord(block, I::kDataWord + 1, file.size()); // row 0, column 1: end of the last record
+
+    PutWord(block, I::kCountryCountWord, source.storedCountryCount.value_or(countryCount));
+    PutWord(block, I::kCategoryCountWord, source.storedCategoryCount.value_or(categoryCount));
+    PutWord(block, I::kSubcategoryTotalWord, source.storedSubcategoryTotal.value_or(total));
+    for (int n = 1; n <= countryCount; ++n) {
+        const QByteArray& code = source.countries[size_t(n - 1)].code;
+        if (code.size() == 2) {
+            block[I::kCodeByte + 2 * n] = code[0];
+            block[I::kCodeByte + 2 * n + 1] = code[1];
+        }
+    }
+    file.append(block);
+    if (!FitsOffsets(file, error))
+        return std::nullopt;
+    return file;
+}
+
+std::optional<QByteArray> BuildMapDb(const DatabaseSource& source, QString* error)
+{
+    if (!CheckShape(source, error))
+        return std::nullopt;
+    QByteArray file(kMapTableSize, '\0');
+    QByteArray table(kMapTableSize, '\0');
+    for (size_t k = 1; k <= source.countries.size(); ++k)
+        PutWord(table, qsizetype(k), AppendRecord(file, source.countries[k - 1].map));
+    file.replace(0, kMapTableSize, table);
+    if (!FitsOffsets(file, error))
+        return std::nullopt;
+    return file;
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return Fail(error, path + u": " + out.errorString());
+    return true;
+}
+
+bool WriteCountryDb(const DatabaseSource& source, const QString& path, QString* error)
+{
+    const auto bytes = BuildCountryDb(source, error);
+    return bytes && WriteWholeFile(path, *bytes, error);
+}
+
+bool WriteMapDb(const DatabaseSource& source, const QString& path, QString* error)
+{
+    const auto bytes = BuildMapDb(source, error);
+    return bytes && WriteWholeFile(path, *bytes, error);
+}
+
+} // namespace vt

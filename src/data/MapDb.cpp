@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "data/MapDb.h"
+
+#include "data/DataFiles.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vt {
+
+namespace {
+
+// Creates `path` afresh (the entry there is removed first; O_EXCL|O_NOFOLLOW refuse whatever
+// appears in between) and writes `bytes` whole. Returns false on any failure, leaving no file.
+bool WriteFresh(const QString& path, QByteArrayView bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::unlink(native.constData()) != 0 && errno != ENOENT)
+        return false;
+    const int fd =
+        ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(native.constData());
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    if (::close(fd) != 0) {
+        ::unlink(native.constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+RecordSpan CMapDb::MapRecordSpan(const MapTable& table, int k, int n, qint64 fileLength)
+{
+    if (n < 1 || n >= kMapTableEntries || k < 1 || k > n)
+        return {};
+    const qint64 start = table[size_t(k)];
+    const qint64 end = k < n ? qint64(table[size_t(k) + 1]) : fileLength;
+    return {start, end - start};
+}
+
+std::optional<MapTable> CMapDb::ReadTable(CRecordFile& file)
+{
+    const auto bytes = file.Read(0, kMapTableSize);
+    if (!bytes)
+        return std::nullopt;
+    MapTable table{};
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes->constData());
+    for (int k = 0; k < kMapTableEntries; ++k)
+        table[size_t(k)] = ReadLe32(p + 4 * k);
+    return table;
+}
+
+MapDecodeResult CMapDb::DecodeMap(const QString& mapDbPath, int k, int n,
+                                  const QString& bitmapPath)
+{
+    MapDecodeResult result;
+    CRecordFile file(mapDbPath);
+    if (!file.IsOpen())
+        return result;
+    Inflated bitmap;
+    if (const auto table = ReadTable(file)) {
+        const RecordSpan span = MapRecordSpan(*table, k, n, file.Size());
+        // Records lie after the table; Read refuses anything outside [1076, file end).
+        if (const auto record = file.Read(span.offset, span.length, kMapTableSize)) {
+            bitmap = Inflate(*record, kMapCapacity);
+            result.recordIntact = bitmap.complete;
+        }
+    }
+    const QByteArrayView bytes = QByteArrayView(bitmap.buffer).first(bitmap.produced);
+    if (bitmapPath.isEmpty() || !WriteFresh(bitmapPath, bytes)) {
+        result.status = MapDecodeStatus::CannotWriteBitmap;
+        return result;
+    }
+    result.status = MapDecodeStatus::Written;
+    result.bitmapBytes = bytes.size();
+    return result;
+}
+
+MapDecodeResult CMapDb::DecodeMap(const QString& mapDbPath, int k, int n)
+{
+    const auto path = MapBitmapPath();
+    return DecodeMap(mapDbPath, k, n, path.value_or(QString()));
+}
+
+} // namespace vt

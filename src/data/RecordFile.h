@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+#include <limits>
+#include <optional>
+
+namespace vt {
+
+// A record's place in a data file: start offset and compressed length, in bytes. The values
+// come from 32-bit fields; readers check them before using them, so any values are safe here.
+struct RecordSpan
+{
+    qint64 offset = 0;
+    qint64 length = 0;
+    friend bool operator==(const RecordSpan&, const RecordSpan&) = default;
+};
+
+// A data file opened read-only for one operation; closed with the object. The size is taken
+// once at opening, and Read is the one way every reader gets bytes out of a data file.
+class CRecordFile final
+{
+public:
+    CRecordFile() = default;
+    explicit CRecordFile(const QString& path);
+    CRecordFile(const CRecordFile&) = delete;
+    CRecordFile& operator=(const CRecordFile&) = delete;
+
+    bool IsOpen() const { return file.isOpen(); }
+    qint64 Size() const { return size; }
+
+    // Exactly `length` bytes at `offset`, but only when first <= offset, 1 <= length and
+    // offset + length <= min(end, Size()). Anything else gives nothing, and nothing is read or
+    // allocated; a short read (the file shrank) also gives nothing. Seeks only when `offset` is
+    // not the current position, so records read in order cost no seek.
+    std::optional<QByteArray> Read(qint64 offset, qint64 length, qint64 first = 0,
+                                   qint64 end = std::numeric_limits<qint64>::max());
+
+    // The position after the last successful Read (0 after opening).
+    qint64 Position() const { return position; }
+
+private:
+    QFile file;
+    qint64 size = 0;
+    qint64 position = 0;
+};
+
+// The outcome of decompressing one record into a buffer of fixed capacity.
+struct Inflated
+{
+    QByteArray buffer;      // always exactly `capacity` bytes; zero beyond `produced`
+    qsizetype produced = 0; // bytes the decompressor wrote (at most the capacity)
+    bool complete = false;  // the stream ended cleanly (its checksum matched) within capacity
+    bool cut = false;       // the stream holds more than the capacity; the rest was dropped
+};
+
+// Decompresses one zlib stream (RFC 1950) into a freshly cleared buffer of `capacity` bytes.
+// Output beyond the capacity is cut. On a damaged stream the buffer keeps the bytes the
+// decompressor produced before it stopped and zeros after them; it never holds bytes the
+// decompressor did not write.
+Inflated Inflate(QByteArrayView record, qsizetype capacity);
+
+// Compresses `bytes` as one zlib stream at level 9 (deterministic for the same input).
+QByteArray Deflate(QByteArrayView bytes);
+
+// 32-bit little-endian integers as the data files store them.
+qint32 ReadLe32(const unsigned char* p);
+void AppendLe32(QByteArray& out, qint32 value);
+
+} // namespace vt

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "support/FixtureDb.h"
+
+#include "data/RecordFile.h"
+
+#include <QDir>
+
+#include <cstdlib>
+#include <cstdio>
+
+namespace vt::test {
+
+namespace {
+
+const char* const kSubcategoryNames[] = {"Location", "Area", "Population", "Languages",
+                                         "Currency"};
+
+void Require(bool ok, const QString& error)
+{
+    if (!ok) {
+        std::fprintf(stderr, "fixture: %s\n", qPrintable(error));
+        std::abort();
+    }
+}
+
+} // namespace
+
+QByteArray FixtureText(int country, int subcategory)
+{
+    if ((country == 2 && subcategory == 2) || (country == 3 && subcategory == 5))
+        return {};
+    return QByteArray("<b>") + kSubcategoryNames[subcategory - 1] + "</b> of country " +
+           QByteArray::number(country);
+}
+
+DatabaseSource FixtureSource()
+{
+    DatabaseSource source;
+    source.categories = {
+        {QByteArray("Geography"), {QByteArray("Location"), QByteArray("Area")}, {}},
+        {QByteArray("People"), {QByteArray("Population"), QByteArray("Languages")}, {}},
+        {QByteArray("Economy"), {QByteArray("Currency")}, {}},
+    };
+    source.countries = {
+        {QByteArray("C\xf4te d'Ivoire"), QByteArray("CI"), {}, MakeBmp(24, 16, 0x2060c0)},
+        {QByteArray("S\xe3o Tom\xe9 and Pr\xedncipe"), QByteArray("ST"), {}, MakeBmp(16, 12, 0x20a040)},
+        {QByteArray("Neverland"), QByteArray(), {}, std::nullopt},
+    };
+    for (int n = 1; n <= 3; ++n) {
+        for (int s = 1; s <= 5; ++s) {
+            const QByteArray text = FixtureText(n, s);
+            source.countries[size_t(n - 1)].texts.push_back(text.isEmpty() ? RecordBytes()
+                                                                           : RecordBytes(text));
+        }
+    }
+    return source;
+}
+
+FixtureFiles MakeFixtureDb(const QString& dir, const DatabaseSource& source, const QString& name)
+{
+    QDir().mkpath(dir);
+    FixtureFiles files{dir + u"/VT" + name + u"Data.cdb", dir + u"/VT" + name + u"Maps.cdb"};
+    QString error;
+    Require(WriteCountryDb(source, files.dataPath, &error), error);
+    Require(WriteMapDb(source, files.mapsPath, &error), error);
+    return files;
+}
+
+FixtureFiles MakeFixtureDb(const QString& dir, const QString& name)
+{
+    return MakeFixtureDb(dir, FixtureSource(), name);
+}
+
+QByteArray MakeBmp(int width, int height, quint32 rgb)
+{
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const qint32 pixelBytes = rowBytes * height;
+    QByteArray out("BM");
+    AppendLe32(out, 54 + pixelBytes); // file size
+    AppendLe32(out, 0);               // reserved
+    AppendLe32(out, 54);              // offset of the pixels
+    AppendLe32(out, 40);              // information header size
+    AppendLe32(out, width);
+    AppendLe32(out, height);
+    out.append("\x01\x00\x18\x00", 4); // one plane, 24 bits per pixel
+    AppendLe32(out, 0);                // no compression
+    AppendLe32(out, pixelBytes);
+    AppendLe32(out, 2835); // 72 dpi
+    AppendLe32(out, 2835);
+    AppendLe32(out, 0);
+    AppendLe32(out, 0);
+    QByteArray row(rowBytes, '\0');
+    for (int x = 0; x < width; ++x) {
+        row[3 * x] = char(rgb & 0xff);
+        row[3 * x + 1] = char((rgb >> 8) & 0xff);
+        row[3 * x + 2] = char((rgb >> 16) & 0xff);
+    }
+    for (int y = 0; y < height; ++y)
+        out.append(row);
+    return out;
+}
+
+ScopedDataPlaces::ScopedDataPlaces(const DataPlaces& places) : previous(CurrentDataPlaces())
+{
+    SetDataPlaces(places);
+}
+
+ScopedDataPlaces::~ScopedDataPlaces()
+{
+    SetDataPlaces(previous);
+}
+
+} // namespace vt::test
