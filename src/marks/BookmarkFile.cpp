@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "marks/BookmarkFile.h"
 
+#include "data/DataFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,6 +128,8 @@ CBookmarkFile::CBookmarkFile(const QString& folder, FileOps& fileOps)
       ops(fileOps)
 {
 }
+
+CBookmarkFile::CBookmarkFile() : CBookmarkFile(BookmarkFolder().value_or(QString())) {}
 
 QString CBookmarkFile::TempPath() const
 {

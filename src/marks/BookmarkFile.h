@@ -73,6 +73,9 @@ public:
     // (no usable place for the file) there are no bookmarks and every change fails with
     // BookmarkStep::NoFolder.
     explicit CBookmarkFile(const QString& folder, FileOps& ops = PosixFileOps::Instance());
+    // The file in BookmarkFolder() of the data layer (the program folder when writable,
+    // otherwise the user data folder), asked again for every object.
+    CBookmarkFile();
     CBookmarkFile(const CBookmarkFile&) = delete;
     CBookmarkFile& operator=(const CBookmarkFile&) = delete;
 

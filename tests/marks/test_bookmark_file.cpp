@@ -3,6 +3,7 @@
 #include "marks/BookmarkFile.h"
 
 #include "FaultyFileOps.h"
+#include "data/DataFiles.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -197,6 +198,20 @@ TEST_F(BookmarkFile, ClearAndEmptyFile)
     ASSERT_TRUE(file.Clear());
     EXPECT_EQ(Raw(), QByteArray());
     EXPECT_FALSE(TempExists());
+}
+
+TEST(BookmarkFileDefaultFolder, IsTheDataLayersBookmarkFolder)
+{
+    vt::test::TempDir program;
+    vt::DataPlaces places;
+    places.programFolder = program.Path();
+    vt::SetDataPlaces(places);
+    EXPECT_EQ(CBookmarkFile().Path(), program.File(QStringLiteral("bookmark.dat")));
+
+    places.programFolder.clear(); // and no user folder either
+    vt::SetDataPlaces(places);
+    EXPECT_TRUE(CBookmarkFile().Path().isEmpty());
+    vt::ResetDataPlaces();
 }
 
 TEST(BookmarkFileWithoutFolder, HasNoBookmarksAndRefusesChanges)
