@@ -49,8 +49,7 @@ public:
     }
 
     // A name as one line of a list file, or "<empty>" for an empty record.
-    QString NameLine(const RecordCheck& r, qsizetype capacity, const QString& what,
-                     bool anyText)
+    QString NameLine(const RecordCheck& r, qsizetype capacity, const QString& what, bool anyText)
     {
         if (r.state == RecordState::Empty)
             return u"<empty>"_s;
@@ -78,9 +77,8 @@ public:
         }
         // A country name follows its code and a tab, so only "<empty>" is ambiguous there; a
         // category or subcategory line must not look blank, indented or like a comment.
-        if (text == u"<empty>" ||
-            (!anyText && (text.trimmed().isEmpty() || text.startsWith(u'#') ||
-                          text.front().isSpace())))
+        if (text == u"<empty>" || (!anyText && (text.trimmed().isEmpty() || text.startsWith(u'#') ||
+                                                text.front().isSpace())))
             Loss(what + u": a name the list file cannot hold exactly");
         return text;
     }
@@ -163,9 +161,9 @@ public:
                 count = total - next + 1;
             }
             for (int k = 0; k < count; ++k, ++next) {
-                const RecordCheck sub = CheckRecord(file, index.Word(281 + next),
-                                                    index.Word(282 + next),
-                                                    kSubcategoryCapacity + 1, 0, areaEnd);
+                const RecordCheck sub =
+                    CheckRecord(file, index.Word(281 + next), index.Word(282 + next),
+                                kSubcategoryCapacity + 1, 0, areaEnd);
                 categories += u"    "_s +
                               NameLine(sub, kSubcategoryCapacity,
                                        u"subcategory "_s + QString::number(next), false) +
@@ -176,8 +174,7 @@ public:
 
         for (int n = 1; n <= countryCount; ++n) {
             for (int s = 1; s <= total; ++s) {
-                const QString what =
-                    u"data "_s + QString::number(n) + u'/' + QString::number(s);
+                const QString what = u"data "_s + QString::number(n) + u'/' + QString::number(s);
                 const RecordSpan span = db.DataRecordSpan(n, s);
                 const RecordCheck r = CheckRecord(file, span.offset, span.offset + span.length,
                                                   kDataTextCapacity + 1, 0, areaEnd);
@@ -198,8 +195,7 @@ public:
                 const QString text = Decode(bytes, &exact);
                 if (!exact)
                     Loss(what + u": bytes that Windows-1252 text cannot hold");
-                Write(u"data/"_s + NumberName(n) + u'/' + NumberName(s) + u".html",
-                      text.toUtf8());
+                Write(u"data/"_s + NumberName(n) + u'/' + NumberName(s) + u".html", text.toUtf8());
             }
         }
     }
@@ -212,8 +208,8 @@ public:
             result.errors.append(path + u": not a map database");
             return;
         }
-        const MapCount count =
-            MapCountFor(path, *table, countryCount > 0 ? std::optional<int>(countryCount) : std::nullopt);
+        const MapCount count = MapCountFor(
+            path, *table, countryCount > 0 ? std::optional<int>(countryCount) : std::nullopt);
         mapCount = std::clamp(count.count, 0, kMaxCountries);
         for (int k = 1; k <= mapCount; ++k) {
             const RecordSpan span = CMapDb::MapRecordSpan(*table, k, mapCount, file.Size());
@@ -263,7 +259,8 @@ public:
             if (!rebuilt || !bytes || *rebuilt != *bytes) {
                 qsizetype at = 0;
                 if (rebuilt && bytes)
-                    while (at < rebuilt->size() && at < bytes->size() && rebuilt->at(at) == bytes->at(at))
+                    while (at < rebuilt->size() && at < bytes->size() &&
+                           rebuilt->at(at) == bytes->at(at))
                         ++at;
                 Loss(QFileInfo(path).fileName() +
                      u": building the folder again gives different bytes (from offset " +

@@ -219,8 +219,8 @@ QStringList VerifyCountryDb(const QString& path)
         return r;
     };
     auto countFault = [&](int word, const QString& what, qint32 value, const QString& rule) {
-        faults.append(Fault(u"index"_s, what, image->WordOffset(word),
-                            QString::number(value) + u' ' + rule));
+        faults.append(
+            Fault(u"index"_s, what, image->WordOffset(word), QString::number(value) + u' ' + rule));
     };
 
     const qint32 storedCountries = image->Word(0);
@@ -235,9 +235,9 @@ QStringList VerifyCountryDb(const QString& path)
     const Counts c = EffectiveCounts(*image);
 
     if (image->Word(1) != 0)
-        faults.append(Fault(u"names"_s, u"1"_s, image->WordOffset(1),
-                            QStringLiteral("starts at %1; the names are read from offset 0")
-                                .arg(image->Word(1))));
+        faults.append(Fault(
+            u"names"_s, u"1"_s, image->WordOffset(1),
+            QStringLiteral("starts at %1; the names are read from offset 0").arg(image->Word(1))));
     for (int i = 1; i <= c.countries; ++i)
         check(u"names"_s, QString::number(i), image->Word(i), image->Word(i + 1), kNameCapacity);
 
@@ -254,12 +254,12 @@ QStringList VerifyCountryDb(const QString& path)
                                     .arg(kCategoryCapacity)));
             continue;
         }
-        const qint32 count = ReadLe32(
-            reinterpret_cast<const unsigned char*>(r.bytes.constData()) + kCategoryNameBytes);
+        const qint32 count = ReadLe32(reinterpret_cast<const unsigned char*>(r.bytes.constData()) +
+                                      kCategoryNameBytes);
         if (count < 0 || count > kMaxSubcategories)
-            faults.append(Fault(u"categories"_s, QString::number(j), r.start,
-                                QStringLiteral("subcategory count %1 is not within 0 … 127")
-                                    .arg(count)));
+            faults.append(
+                Fault(u"categories"_s, QString::number(j), r.start,
+                      QStringLiteral("subcategory count %1 is not within 0 … 127").arg(count)));
         sum += std::clamp(count, 0, kMaxSubcategories);
     }
     if (sum != c.subcategories)
@@ -381,7 +381,9 @@ QStringList InfoCountryDb(const QString& path)
             texts.Add(CheckRecord(file, image->index.DataWord(n, s), DataEnd(*image, n, s, c),
                                   kDataTextCapacity, 0, image->recordEnd),
                       u"country "_s + QString::number(n) + u", subcategory " + QString::number(s));
-    lines << QStringLiteral("country codes  : %1 of %2 countries have one").arg(codes).arg(c.countries);
+    lines << QStringLiteral("country codes  : %1 of %2 countries have one")
+                 .arg(codes)
+                 .arg(c.countries);
     lines << names.Line(u"names"_s) << categories.Line(u"categories"_s)
           << subcategories.Line(u"subcategories"_s) << texts.Line(u"data texts"_s);
     return lines;
