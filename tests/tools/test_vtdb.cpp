@@ -353,6 +353,14 @@ TEST(VtdbVerify, OneLinePerFaultNamingTableEntryAndOffset)
          u"VTxData.cdb"_s,
          data.left(1000),
          {u"file size at offset 0: 1000 bytes, shorter than its 139908-byte index block"_s}},
+        {"record over its capacity",
+         u"VTxData.cdb"_s,
+         [&] {
+             vt::DatabaseSource s = vt::test::FixtureSource();
+             s.countries[2].name = QByteArray(49, 'n');
+             return vt::BuildCountryDb(s).value();
+         }(),
+         {u"names 3 at offset 50: decompresses to more than its capacity of 48 bytes"_s}},
         {"map entry",
          u"VTxMaps.cdb"_s,
          WithWord(maps, 8, 100),

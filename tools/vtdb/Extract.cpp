@@ -53,15 +53,13 @@ public:
     {
         if (r.state == RecordState::Empty)
             return u"<empty>"_s;
-        if (r.state != RecordState::Fine) {
+        if (r.state != RecordState::Fine && r.state != RecordState::TooLong) {
             Loss(what + u": damaged record, written as <empty>");
             return u"<empty>"_s;
         }
         QByteArray bytes = r.bytes;
-        if (bytes.size() > capacity) {
-            Loss(what + u": longer than " + QString::number(capacity) + u" bytes");
-            bytes.truncate(capacity);
-        }
+        if (r.state == RecordState::TooLong)
+            Loss(what + u": longer than " + QString::number(capacity) + u" bytes, cut");
         const qsizetype nul = bytes.indexOf('\0');
         if (nul >= 0) {
             Loss(what + u": bytes from a NUL on dropped");
@@ -121,7 +119,7 @@ public:
                 Loss(what + u": second code byte after a 0 byte dropped");
             }
             const RecordCheck name =
-                CheckRecord(file, index.Word(i), index.Word(i + 1), kNameCapacity + 1, 0, areaEnd);
+                CheckRecord(file, index.Word(i), index.Word(i + 1), kNameCapacity, 0, areaEnd);
             countries += code + u'\t' + NameLine(name, kNameCapacity, what, true) + u'\n';
         }
         Write(u"countries.txt"_s, countries.toUtf8());
@@ -133,7 +131,7 @@ public:
         for (int j = 1, m = db.CategoryCount(); j <= m; ++j) {
             const QString what = u"category "_s + QString::number(j);
             const RecordCheck r = CheckRecord(file, index.Word(270 + j), index.Word(271 + j),
-                                              kCategoryCapacity + 1, 0, areaEnd);
+                                              kCategoryCapacity, 0, areaEnd);
             int count = 0;
             if (r.state == RecordState::Fine && r.bytes.size() == kCategoryCapacity) {
                 RecordCheck name = r;
@@ -163,7 +161,7 @@ public:
             for (int k = 0; k < count; ++k, ++next) {
                 const RecordCheck sub =
                     CheckRecord(file, index.Word(281 + next), index.Word(282 + next),
-                                kSubcategoryCapacity + 1, 0, areaEnd);
+                                kSubcategoryCapacity, 0, areaEnd);
                 categories += u"    "_s +
                               NameLine(sub, kSubcategoryCapacity,
                                        u"subcategory "_s + QString::number(next), false) +
@@ -177,18 +175,16 @@ public:
                 const QString what = u"data "_s + QString::number(n) + u'/' + QString::number(s);
                 const RecordSpan span = db.DataRecordSpan(n, s);
                 const RecordCheck r = CheckRecord(file, span.offset, span.offset + span.length,
-                                                  kDataTextCapacity + 1, 0, areaEnd);
+                                                  kDataTextCapacity, 0, areaEnd);
                 if (r.state == RecordState::Empty)
                     continue;
-                if (r.state != RecordState::Fine) {
+                if (r.state != RecordState::Fine && r.state != RecordState::TooLong) {
                     Loss(what + u": damaged record, left out");
                     continue;
                 }
-                QByteArray bytes = r.bytes;
-                if (bytes.size() > kDataTextCapacity) {
+                const QByteArray& bytes = r.bytes;
+                if (r.state == RecordState::TooLong)
                     Loss(what + u": longer than 4500 bytes, cut");
-                    bytes.truncate(kDataTextCapacity);
-                }
                 if (bytes.contains('\0'))
                     Loss(what + u": NUL bytes cannot be held by a text file");
                 bool exact = true;
@@ -214,17 +210,17 @@ public:
         for (int k = 1; k <= mapCount; ++k) {
             const RecordSpan span = CMapDb::MapRecordSpan(*table, k, mapCount, file.Size());
             const RecordCheck r = CheckRecord(file, span.offset, span.offset + span.length,
-                                              kMapCapacity + 1, kMapTableSize, file.Size());
+                                              kMapCapacity, kMapTableSize, file.Size());
             if (r.state == RecordState::Empty)
                 continue;
             const QString what = u"map "_s + QString::number(k);
-            if (r.state != RecordState::Fine) {
+            if (r.state != RecordState::Fine && r.state != RecordState::TooLong) {
                 Loss(what + u": damaged record, left out");
                 continue;
             }
-            if (r.bytes.size() > kMapCapacity)
+            if (r.state == RecordState::TooLong)
                 Loss(what + u": longer than 256000 bytes, cut");
-            Write(u"maps/"_s + NumberName(k) + u".bmp", r.bytes.left(kMapCapacity));
+            Write(u"maps/"_s + NumberName(k) + u".bmp", r.bytes);
         }
     }
 

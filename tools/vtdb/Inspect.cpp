@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace vt::vtdb {
@@ -186,18 +188,55 @@ RecordCheck CheckRecord(CRecordFile& file, qint64 start, qint64 end, qsizetype c
         r.state = RecordState::EndsBeforeStart;
         return r;
     }
-    const auto bytes = file.Read(start, r.length, first, areaEnd);
-    if (!bytes) {
+    const qint64 limit = std::min(areaEnd, file.Size());
+    if (start < first || start > limit || r.length > limit - start) {
         r.state = RecordState::Outside;
         return r;
     }
-    const Inflated out = Inflate(*bytes, capacity);
-    r.bytes = out.buffer.left(out.produced);
-    r.unused = out.unused;
-    r.state = out.cut                          ? RecordState::TooLong
-              : out.complete && out.unused > 0 ? RecordState::TrailingBytes
-              : out.complete                   ? RecordState::Fine
-                                               : RecordState::Damaged;
+    // The record is read in chunks and decompression stops as soon as the stream ends, fails
+    // or passes the capacity, so a damaged table whose spans cover the whole file costs no
+    // more than a sound one. One byte of room beyond the capacity tells a stream that is too
+    // long from one that fills the capacity exactly.
+    constexpr qint64 kChunk = 64 * 1024;
+    QByteArray out(capacity + 1, '\0');
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        r.state = RecordState::Damaged;
+        return r;
+    }
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    qint64 position = start;
+    QByteArray chunk;
+    int rc = Z_OK;
+    while (rc == Z_OK && stream.avail_out > 0) {
+        if (stream.avail_in == 0) {
+            const qint64 left = end - position;
+            if (left == 0)
+                break;
+            const auto bytes = file.Read(position, std::min(left, kChunk), first, areaEnd);
+            if (!bytes) {
+                rc = Z_ERRNO; // the file changed under us
+                break;
+            }
+            chunk = *bytes;
+            position += chunk.size();
+            stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
+            stream.avail_in = uInt(chunk.size());
+        }
+        rc = inflate(&stream, Z_NO_FLUSH);
+    }
+    const auto produced = qsizetype(stream.total_out);
+    r.bytes = out.left(std::min(produced, capacity));
+    if (produced > capacity)
+        r.state = RecordState::TooLong;
+    else if (rc != Z_STREAM_END)
+        r.state = RecordState::Damaged;
+    else if ((r.unused = qsizetype(stream.avail_in) + (end - position)) > 0)
+        r.state = RecordState::TrailingBytes;
+    else
+        r.state = RecordState::Fine;
+    inflateEnd(&stream);
     return r;
 }
 
