@@ -179,6 +179,16 @@ TEST(DataFiles, PrivateRuntimeFolderIsCreatedClosedAndNeverALink)
     vt::SetDataPlaces({{}, {}, {}, planted});
     EXPECT_EQ(vt::PrivateRuntimeFolder(), std::nullopt);
     EXPECT_EQ(vt::MapBitmapPath(), std::nullopt);
+
+    // A folder of somebody else's is refused too (only root can make one to test with).
+    if (::geteuid() != 0)
+        return;
+    const QString foreign = root.File(QStringLiteral("foreign"));
+    ASSERT_TRUE(QDir().mkpath(foreign));
+    ASSERT_EQ(::chmod(QFile::encodeName(foreign).constData(), 0700), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+    vt::SetDataPlaces({{}, {}, {}, foreign});
+    EXPECT_EQ(vt::PrivateRuntimeFolder(), std::nullopt);
 }
 
 } // namespace
