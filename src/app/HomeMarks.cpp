@@ -19,8 +19,8 @@ const QString kBookmarksCaption = QStringLiteral("Bookmarks");
 const QString kHistoryCaption = QStringLiteral("History");
 
 // Rows of the home screen's lists: the title, "---Clear All---", then the entries.
-constexpr int kTitleRow = 0;
-constexpr int kClearAllRow = 1;
+constexpr int kTitleIndex = 0;
+constexpr int kClearAllIndex = 1;
 // The home bookmark list has one leading row fewer than the country screen's, whose layout
 // CBookmarkFile::ReadEntry counts rows in.
 constexpr int kHomeToFileRow = 1;
@@ -61,10 +61,10 @@ void CHomeDlg::OnBookmarkListSelect()
 {
     bookmarkList->Hide();
     const int row = bookmarkList->GetCurSel();
-    if (row < 0 || row == kTitleRow)
+    if (row < 0 || row == kTitleIndex)
         return;
 
-    if (row == kClearAllRow) {
+    if (row == kClearAllIndex) {
         messageText = LoadString(kAreYouSureString);
         if (MessageBox(messageText, kBookmarksCaption, MbButtons::OkCancel, MbIcon::Information) != IDOK)
             return;
@@ -99,10 +99,10 @@ void CHomeDlg::OnHistoryListSelect()
 {
     historyList->Hide();
     const int row = historyList->GetCurSel();
-    if (row < 0 || row == kTitleRow)
+    if (row < 0 || row == kTitleIndex)
         return;
 
-    if (row == kClearAllRow) {
+    if (row == kClearAllIndex) {
         messageText = LoadString(kAreYouSureString);
         if (MessageBox(messageText, kHistoryCaption, MbButtons::OkCancel, MbIcon::Information) != IDOK)
             return;
