@@ -415,7 +415,7 @@ void Device::CloseAll()
 void Device::Push(CDialog* dialog)
 {
     if (CDialog* previous = Front()) {
-        ScreenWidget* screen = previous->screen.get();
+        ScreenWidget* screen = previous->screen.data();
         screen->lastFocus = window->focusWidget();
         screen->hide();
         previous->menuBar->Widget()->hide();
