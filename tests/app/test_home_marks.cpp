@@ -155,6 +155,7 @@ TEST_F(HomeMarks, ClearAllThatCannotRewriteTheFileSaysSoAndKeepsTheBookmarks)
     }();
     Run([&] {
         // A folder where the rewrite's lock file belongs makes every rewrite fail.
+        QFile::remove(folder.File(QStringLiteral("bookmark.dat.lock")));
         ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("bookmark.dat.lock")));
         home->PerformCommand(CHomeDlg::kBookmarkCommand);
         TapRow(Bookmarks(), 1);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kRunTimeoutMs = 30000;
 
-struct Run
+struct ProgramRun
 {
     bool finished = false;
     int exitCode = -1;
@@ -27,7 +27,7 @@ struct Run
 
 // Copies the program into `dir`, writes `script` beside it and runs it with the automation hook,
 // headless, with the user's folders inside `dir`.
-Run RunProgram(const TempDir& dir, const QString& script)
+ProgramRun RunProgram(const TempDir& dir, const QString& script)
 {
     const QString program = dir.File(QStringLiteral("vantorel"));
     QFile::remove(program);
@@ -49,7 +49,7 @@ Run RunProgram(const TempDir& dir, const QString& script)
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir.Path());
     process.start(program, {});
-    Run run;
+    ProgramRun run;
     run.finished = process.waitForFinished(kRunTimeoutMs);
     if (!run.finished) {
         process.kill();
@@ -70,7 +70,7 @@ TEST(Program, StartsOnTheHomeScreenWithTheCountriesInDatabaseOrder)
 {
     TempDir dir;
     MakeFixtureDb(dir.Path());
-    const Run run = RunProgram(dir, QStringLiteral("wait 200\ndump home.txt\ngrab home.png\nquit\n"));
+    const ProgramRun run = RunProgram(dir, QStringLiteral("wait 200\ndump home.txt\ngrab home.png\nquit\n"));
     ASSERT_TRUE(run.finished) << run.stderrText.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.stderrText.toStdString();
 
@@ -90,7 +90,7 @@ TEST(Program, StartsOnTheHomeScreenWithTheCountriesInDatabaseOrder)
 TEST(Program, EndsAfterTheBoxWhenThereIsNoDatabase)
 {
     TempDir dir;
-    const Run run = RunProgram(dir, QStringLiteral("wait 100\nanswer ok\n"));
+    const ProgramRun run = RunProgram(dir, QStringLiteral("wait 100\nanswer ok\n"));
     EXPECT_TRUE(run.finished) << "the program kept running";
     EXPECT_EQ(run.exitCode, 0) << run.stderrText.toStdString();
 }
