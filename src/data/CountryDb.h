@@ -37,12 +37,12 @@ struct CountryDbIndex
     static constexpr qsizetype kSize = 139908;
     static constexpr int kWordCount = 34842; // words 0 … 34841 precede the code slots
     static constexpr int kCountryCountWord = 0;
-    static constexpr int kNameWord = 0;            // name i spans word i … word i+1
+    static constexpr int kNameWord = 0; // name i spans word i … word i+1
     static constexpr int kCategoryCountWord = 270;
-    static constexpr int kCategoryWord = 270;      // category j spans word 270+j … 271+j
+    static constexpr int kCategoryWord = 270; // category j spans word 270+j … 271+j
     static constexpr int kSubcategoryTotalWord = 281;
-    static constexpr int kSubcategoryWord = 281;   // subcategory s spans word 281+s … 282+s
-    static constexpr int kDataWord = 410;          // row r, column k is word 410 + 128·r + k
+    static constexpr int kSubcategoryWord = 281; // subcategory s spans word 281+s … 282+s
+    static constexpr int kDataWord = 410;        // row r, column k is word 410 + 128·r + k
     static constexpr int kDataColumns = 128;
     static constexpr int kDataRows = 269;
     static constexpr qsizetype kCodeByte = 139368; // code slot i at byte 139368 + 2·i
@@ -82,7 +82,9 @@ struct TreeCategory
 // "VT*Data.cdb", or the fixed path given at construction), opens it, reads and closes it.
 // Offsets and lengths from the file are checked before use: a record that lies outside the
 // record area (between the start of the file and the index block) reads as empty, as does a
-// record the file no longer holds (the file shrank or vanished after Open).
+// record the file no longer holds (the file shrank or vanished after Open). A record that
+// fails to decompress shows the bytes zlib produced before the fault (never others), and reads
+// as empty when there were none. Output past a record kind's capacity is cut.
 class CCountryDb final
 {
 public:
@@ -130,14 +132,14 @@ public:
     // The path of the file the next read would use (empty when none is found).
     QString Locate() const;
 
+private:
     // Decompressed field of a record kind, or nothing for an empty or unusable span. A record
     // that fails to decompress keeps the bytes zlib produced before the fault; when that is
     // none, the record counts as empty, so the screen shows "No Data."/"No Data" rather than a
-    // blank. Exposed for the tools.
+    // blank.
     static std::optional<Inflated> ReadRecord(CRecordFile& file, RecordSpan span,
                                               qsizetype capacity);
 
-private:
     CategoryRecord ReadCategoryFrom(CRecordFile& file, int category) const;
     QString ReadSubcategoryFrom(CRecordFile& file, int subcategory) const;
 
