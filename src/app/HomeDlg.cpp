@@ -37,10 +37,8 @@ QString FolderForBookmarks()
 } // namespace
 
 CHomeDlg::CHomeDlg(CDialog* parent)
-    : CDialog(kDialogId, parent),
-      appIcon(LoadIcon(kAppIconId)),
-      bookmarkFolder(FolderForBookmarks()),
-      visitLog(bookmarkFolder)
+    : CDialog(kDialogId, parent), appIcon(LoadIcon(kAppIconId)),
+      bookmarkFolder(FolderForBookmarks()), visitLog(bookmarkFolder)
 {
     toolTips.append(QString());
     for (const int id : kToolTipStrings)
@@ -142,8 +140,8 @@ void CHomeDlg::OnSearchChanged()
 bool CHomeDlg::FilterMessage(const Message& msg)
 {
     const bool isKey = msg.id == msg::KeyDown || msg.id == msg::KeyUp;
-    const bool listDropped = (bookmarkList && bookmarkList->IsVisible()) ||
-                             (historyList && historyList->IsVisible());
+    const bool listDropped =
+        (bookmarkList && bookmarkList->IsVisible()) || (historyList && historyList->IsVisible());
     if (isKey && (msg.wParam == vk::Up || msg.wParam == vk::Down) && !listDropped && countryList) {
         // A press and its release make two messages; the list moves by one row per pair.
         if (keyToggle) {
@@ -250,11 +248,20 @@ void CHomeDlg::OnAbout()
 void CHomeDlg::OnCommand(int id)
 {
     switch (id) {
-    case kBookmarkCommand: OnBookmarkButton(); break;
-    case kHistoryCommand: OnHistoryButton(); break;
-    case kHelpCommand: OnHelp(); break;
-    case kAboutCommand: OnAbout(); break;
-    default: break;
+    case kBookmarkCommand:
+        OnBookmarkButton();
+        break;
+    case kHistoryCommand:
+        OnHistoryButton();
+        break;
+    case kHelpCommand:
+        OnHelp();
+        break;
+    case kAboutCommand:
+        OnAbout();
+        break;
+    default:
+        break;
     }
 }
 
@@ -279,7 +286,8 @@ void CHomeDlg::OnNotify(const Notification& n)
         if (n.code == Notify::SelChange)
             OnHistoryListSelect();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -66,14 +66,15 @@ void CHomeDlg::OnBookmarkListSelect()
 
     if (row == kClearAllIndex) {
         messageText = LoadString(kAreYouSureString);
-        if (MessageBox(messageText, kBookmarksCaption, MbButtons::OkCancel, MbIcon::Information) != IDOK)
+        if (MessageBox(messageText, kBookmarksCaption, MbButtons::OkCancel, MbIcon::Information) !=
+            IDOK)
             return;
         // The file first: when it cannot be emptied it still holds every bookmark, so the list
         // keeps showing them and the user learns why.
         CBookmarkFile file(bookmarkFolder);
         if (!file.Clear()) {
-            MessageBox(file.LastFailure() ? file.LastFailure()->Text() : QString(), kBookmarksCaption,
-                       MbButtons::Ok, MbIcon::Stop);
+            MessageBox(file.LastFailure() ? file.LastFailure()->Text() : QString(),
+                       kBookmarksCaption, MbButtons::Ok, MbIcon::Stop);
             return;
         }
         bookmarkList->ResetContent();
@@ -85,7 +86,8 @@ void CHomeDlg::OnBookmarkListSelect()
     const ScreenRef ref = CBookmarkFile(bookmarkFolder).ReadEntry(row + kHomeToFileRow);
     // A record naming no row of the country list (written for another database, or damaged)
     // cannot be opened either.
-    if (ref.IsUnreadable() || ref.countryIndex() < 0 || ref.countryIndex() >= countryList->GetCount()) {
+    if (ref.IsUnreadable() || ref.countryIndex() < 0 ||
+        ref.countryIndex() >= countryList->GetCount()) {
         MessageBox(QStringLiteral("Error in locating bookmarked information."),
                    QStringLiteral("Bookmarks - Error"), MbButtons::Ok, MbIcon::Stop);
         return;
@@ -104,7 +106,8 @@ void CHomeDlg::OnHistoryListSelect()
 
     if (row == kClearAllIndex) {
         messageText = LoadString(kAreYouSureString);
-        if (MessageBox(messageText, kHistoryCaption, MbButtons::OkCancel, MbIcon::Information) != IDOK)
+        if (MessageBox(messageText, kHistoryCaption, MbButtons::OkCancel, MbIcon::Information) !=
+            IDOK)
             return;
         historyList->ResetContent();
         messageText = LoadString(kHistoryClearedString);

@@ -14,9 +14,10 @@ namespace vt::test {
 
 QStringList HomeCountryNames()
 {
-    QStringList names{QStringLiteral("Swaziland"), QStringLiteral("Albania"), QStringLiteral("Brazil"),
-                      QStringLiteral("Chad"),      QStringLiteral("Denmark"), QStringLiteral("Egypt"),
-                      QStringLiteral("Fiji"),      QStringLiteral("Sweden"),  QStringLiteral("Tonga")};
+    QStringList names{
+        QStringLiteral("Swaziland"), QStringLiteral("Albania"), QStringLiteral("Brazil"),
+        QStringLiteral("Chad"),      QStringLiteral("Denmark"), QStringLiteral("Egypt"),
+        QStringLiteral("Fiji"),      QStringLiteral("Sweden"),  QStringLiteral("Tonga")};
     for (int n = 1; names.size() < 30; ++n)
         names.append(QStringLiteral("Island %1").arg(n, 2, 10, QLatin1Char('0')));
     return names;
@@ -34,7 +35,8 @@ DatabaseSource HomeSource()
         country.name = names.at(row).toLatin1();
         // Two letters per country, none for row 8.
         if (row != 8)
-            country.code = QByteArray(1, char('A' + row % 26)) + QByteArray(1, char('A' + row / 26));
+            country.code =
+                QByteArray(1, char('A' + row % 26)) + QByteArray(1, char('A' + row / 26));
         country.texts = {QByteArray("<b>Location</b> of ") + names.at(row).toLatin1(),
                          QByteArray("<b>Area</b> of ") + names.at(row).toLatin1()};
         source.countries.push_back(country);
@@ -88,7 +90,8 @@ QPoint RowPoint(const CListBox& list, int row)
     const int rowHeight = QFontMetrics(list.Widget()->font()).height() + 1;
     const QRect inner = list.ClientRect();
     const QPoint topLeft = list.WindowRect().topLeft() + QPoint(1, 1); // inside the border
-    return topLeft + QPoint(inner.width() / 2, (row - list.GetTopIndex()) * rowHeight + rowHeight / 2);
+    return topLeft +
+           QPoint(inner.width() / 2, (row - list.GetTopIndex()) * rowHeight + rowHeight / 2);
 }
 
 } // namespace vt::test

@@ -80,9 +80,10 @@ TEST(AboutBox, ShowsTheNamesInBoldAndTheBuildLineFromTheStringTable)
     EXPECT_EQ(shown.maker, QStringLiteral("Quorlane"));
     EXPECT_EQ(shown.build, QStringLiteral("v.1.0 BUILD 1004")); // never the layout's "Static"
     EXPECT_TRUE(shown.note.startsWith(QStringLiteral("https://vantorel.example/\r\n")));
-    EXPECT_TRUE(shown.note.contains(QStringLiteral("\r\n\r\n*Based on public-domain country data\r\n\r\n"
-                                                   "For support on this product, \r\nemail: "
-                                                   "support@vantorel.example")));
+    EXPECT_TRUE(
+        shown.note.contains(QStringLiteral("\r\n\r\n*Based on public-domain country data\r\n\r\n"
+                                           "For support on this product, \r\nemail: "
+                                           "support@vantorel.example")));
     EXPECT_EQ(shown.logo, QSize(32, 32));
     EXPECT_TRUE(shown.boldFontHeld);
 

@@ -65,8 +65,8 @@ TEST_F(HomeScreen, StartsWithEveryCountryInDatabaseOrderAndTheSearchBoxFocused)
             }
         }
         EXPECT_EQ(commands, (std::vector<int>{32783, 32797, 32798, 0, 32799}));
-        EXPECT_EQ(tips, (QStringList{QString(), QStringLiteral("Bookmark"), QStringLiteral("History"),
-                                     QStringLiteral("Help")}));
+        EXPECT_EQ(tips, (QStringList{QString(), QStringLiteral("Bookmark"),
+                                     QStringLiteral("History"), QStringLiteral("Help")}));
     });
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -81,10 +81,10 @@ TEST_F(HomeScreen, SearchSelectsTheFirstMatchAfterRowZeroIgnoringCaseAndOpensNot
             int row; // selected row afterwards
         };
         const Step steps[] = {
-            {QStringLiteral("s"), 7},  // rows 0 and 7 begin with S: row 0 is looked at last
-            {QStringLiteral("w"), 7},  // "sw": still Sweden
-            {QStringLiteral("a"), 0},  // "swa": only row 0 matches
-            {QStringLiteral("x"), 0},  // "swax": no match, the selection stays
+            {QStringLiteral("s"), 7}, // rows 0 and 7 begin with S: row 0 is looked at last
+            {QStringLiteral("w"), 7}, // "sw": still Sweden
+            {QStringLiteral("a"), 0}, // "swa": only row 0 matches
+            {QStringLiteral("x"), 0}, // "swax": no match, the selection stays
             {QStringLiteral("q"), 0},
         };
         for (const Step& step : steps) {
@@ -93,7 +93,8 @@ TEST_F(HomeScreen, SearchSelectsTheFirstMatchAfterRowZeroIgnoringCaseAndOpensNot
             ExpectNothingOpened();
         }
         // The same letters in other cases select the same rows.
-        for (const QString& typed : {QStringLiteral("SW"), QStringLiteral("sW"), QStringLiteral("Sw")}) {
+        for (const QString& typed :
+             {QStringLiteral("SW"), QStringLiteral("sW"), QStringLiteral("Sw")}) {
             home.Edit(CHomeDlg::kSearchBoxId)->SetText(QString());
             Countries().SetCurSel(3);
             input::Type(typed);
@@ -159,10 +160,10 @@ TEST_F(HomeScreen, PenDownInTheTopHundredPixelsHidesTheDropDownLists)
             bool hides;
         };
         const Case cases[] = {
-            {QPoint(120, 10), true},  // caption bar
-            {QPoint(2, 40), true},    // the Find band, left of the box
-            {QPoint(238, 99), true},  // last pixel row of the band that hides
-            {QPoint(1, 100), false},  // beside the country list, first row below it
+            {QPoint(120, 10), true}, // caption bar
+            {QPoint(2, 40), true},   // the Find band, left of the box
+            {QPoint(238, 99), true}, // last pixel row of the band that hides
+            {QPoint(1, 100), false}, // beside the country list, first row below it
             {QPoint(1, 200), false},
         };
         for (const Case& c : cases) {
@@ -184,7 +185,8 @@ TEST_F(HomeScreen, InputPanelShortensTheCountryListAndHidingItRestoresIt)
         const QRect before = Countries().WindowRect();
         Device::Instance().ShowInputPanel(true);
         input::ProcessEvents();
-        EXPECT_EQ(Countries().WindowRect(), QRect(before.topLeft(), QSize(before.width(), before.height() - 80)));
+        EXPECT_EQ(Countries().WindowRect(),
+                  QRect(before.topLeft(), QSize(before.width(), before.height() - 80)));
         EXPECT_TRUE(Countries().IsVisible());
         Device::Instance().ShowInputPanel(false);
         input::ProcessEvents();
@@ -257,15 +259,19 @@ TEST_P(HomeFailure, ShowsExactlyItsBoxAndEndsTheScreen)
 INSTANTIATE_TEST_SUITE_P(
     Database, HomeFailure,
     ::testing::Values(
-        FailureCase{"NotFound", {},
-                    QStringLiteral("The application can not find the country information database.Kindly "
-                                   "reinstall. \r\n\r\nIf problem persists please download a fresh copy "
-                                   "from https://vantorel.example/"),
-                    QStringLiteral("Corrupt Installed file"), MbIcon::Stop},
-        FailureCase{"CannotOpen", QByteArray(1000, 'x'),
-                    QStringLiteral("Database for Country information is missing. Please install the "
-                                   "application again."),
-                    QStringLiteral("Vantorel"), MbIcon::None}),
+        FailureCase{
+            "NotFound",
+            {},
+            QStringLiteral("The application can not find the country information database.Kindly "
+                           "reinstall. \r\n\r\nIf problem persists please download a fresh copy "
+                           "from https://vantorel.example/"),
+            QStringLiteral("Corrupt Installed file"),
+            MbIcon::Stop},
+        FailureCase{
+            "CannotOpen", QByteArray(1000, 'x'),
+            QStringLiteral("Database for Country information is missing. Please install the "
+                           "application again."),
+            QStringLiteral("Vantorel"), MbIcon::None}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace

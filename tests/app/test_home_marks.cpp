@@ -57,7 +57,10 @@ protected:
         CBookmarkFile file(folder.Path());
         ASSERT_TRUE(file.AddEntry(ref));
     }
-    qint64 FileSize() const { return QFileInfo(folder.File(QStringLiteral("bookmark.dat"))).size(); }
+    qint64 FileSize() const
+    {
+        return QFileInfo(folder.File(QStringLiteral("bookmark.dat"))).size();
+    }
 
     CListBox& Bookmarks() { return *home->ListBox(CHomeDlg::kBookmarkListId); }
     CListBox& History() { return *home->ListBox(CHomeDlg::kHistoryListId); }
@@ -100,9 +103,10 @@ TEST_F(HomeMarks, BookmarkListComesFromTheFileAndClearAllAsksFirst)
     Bookmark(ScreenRef::Make("AA - Swaziland", 0, ScreenRef::kCountryPage, 0));
     Bookmark(ScreenRef::Make("BA - Albania : Location", 1, 120, 30));
     Run([&] {
-        EXPECT_EQ(Rows(Bookmarks()), (QStringList{QStringLiteral("Bookmarks"), QStringLiteral("---Clear All---"),
-                                                  QStringLiteral("BA - Albania : Location"),
-                                                  QStringLiteral("AA - Swaziland")}));
+        EXPECT_EQ(Rows(Bookmarks()),
+                  (QStringList{QStringLiteral("Bookmarks"), QStringLiteral("---Clear All---"),
+                               QStringLiteral("BA - Albania : Location"),
+                               QStringLiteral("AA - Swaziland")}));
         EXPECT_FALSE(Bookmarks().IsVisible());
 
         // The button drops the list down with its title selected and focused, and hides the other.
@@ -139,9 +143,10 @@ TEST_F(HomeMarks, BookmarkListComesFromTheFileAndClearAllAsksFirst)
         EXPECT_EQ(Bookmarks().GetCount(), 0);
         EXPECT_EQ(FileSize(), 0);
         home->PerformCommand(CHomeDlg::kBookmarkCommand);
-        ExpectBoxes(boxes, {kAreYouSureBookmarks,
-                            Box("Bookmark cleared.", "Bookmarks", MbButtons::Ok, MbIcon::Information),
-                            Box("No entries.", "Bookmarks", MbButtons::Ok, MbIcon::Exclamation)});
+        ExpectBoxes(boxes,
+                    {kAreYouSureBookmarks,
+                     Box("Bookmark cleared.", "Bookmarks", MbButtons::Ok, MbIcon::Information),
+                     Box("No entries.", "Bookmarks", MbButtons::Ok, MbIcon::Exclamation)});
         EXPECT_EQ(home->History().count, 0);
     });
 }
@@ -194,8 +199,8 @@ TEST_F(HomeMarks, BookmarkThatCannotBeLocatedGivesTheErrorAndOpensNothing)
             }
             home->PerformCommand(CHomeDlg::kBookmarkCommand);
             TapRow(Bookmarks(), 2);
-            ExpectBoxes(boxes, {Box("Error in locating bookmarked information.", "Bookmarks - Error",
-                                    MbButtons::Ok, MbIcon::Stop)});
+            ExpectBoxes(boxes, {Box("Error in locating bookmarked information.",
+                                    "Bookmarks - Error", MbButtons::Ok, MbIcon::Stop)});
             EXPECT_EQ(Bookmarks().GetCount(), 3);
             EXPECT_FALSE(Bookmarks().IsVisible());
             EXPECT_EQ(History().GetCount(), 0);

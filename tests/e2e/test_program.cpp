@@ -70,19 +70,20 @@ TEST(Program, StartsOnTheHomeScreenWithTheCountriesInDatabaseOrder)
 {
     TempDir dir;
     MakeFixtureDb(dir.Path());
-    const ProgramRun run = RunProgram(dir, QStringLiteral("wait 200\ndump home.txt\ngrab home.png\nquit\n"));
+    const ProgramRun run =
+        RunProgram(dir, QStringLiteral("wait 200\ndump home.txt\ngrab home.png\nquit\n"));
     ASSERT_TRUE(run.finished) << run.stderrText.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.stderrText.toStdString();
 
     const QString dump = ReadText(dir.File(QStringLiteral("home.txt")));
     ASSERT_FALSE(dump.isEmpty()) << run.stderrText.toStdString();
-    EXPECT_TRUE(dump.startsWith(QStringLiteral("screen 102 caption \"Vantorel\"\n"))) << dump.toStdString();
+    EXPECT_TRUE(dump.startsWith(QStringLiteral("screen 102 caption \"Vantorel\"\n")))
+        << dump.toStdString();
     // The country list, all rows in database order and none selected.
-    const QString rows = QStringLiteral(
-        " rows=3 selected=-1 top=0\n"
-        "    0 \"C\u00f4te d'Ivoire\"\n"
-        "    1 \"S\u00e3o Tom\u00e9 and Pr\u00edncipe\"\n"
-        "    2 \"Neverland\"\n");
+    const QString rows = QStringLiteral(" rows=3 selected=-1 top=0\n"
+                                        "    0 \"C\u00f4te d'Ivoire\"\n"
+                                        "    1 \"S\u00e3o Tom\u00e9 and Pr\u00edncipe\"\n"
+                                        "    2 \"Neverland\"\n");
     EXPECT_TRUE(dump.normalized(QString::NormalizationForm_C).contains(rows)) << dump.toStdString();
     EXPECT_GT(QFileInfo(dir.File(QStringLiteral("home.png"))).size(), 0);
 }
