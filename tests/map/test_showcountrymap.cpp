@@ -127,7 +127,8 @@ TEST_F(ShowCountryMapTest, MissingOrUnopenableMapDatabaseIsReported)
         EXPECT_EQ(box.text, LoadString(32826));
         EXPECT_TRUE(box.text.startsWith(QStringLiteral(
             "The application can not find the Maps database file. Kindly install the file to your "
-            "device and restart the application \r\n\r\n If you do not have it, you can get the file from ")));
+            "device and restart the application \r\n\r\n If you do not have it, you can get the "
+            "file from ")));
         EXPECT_EQ(box.caption, QStringLiteral("Vantorel"));
         EXPECT_EQ(box.buttons, MbButtons::Ok);
         EXPECT_EQ(box.icon, MbIcon::None);
