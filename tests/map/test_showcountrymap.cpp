@@ -183,5 +183,24 @@ TEST_F(ShowCountryMapTest, DamagedMapRecordsOpenAnEmptyViewer)
     }
 }
 
+// No private folder for the temporary bitmap (its place is taken by a file): the viewer still
+// opens, on an empty picture, and nothing is left behind.
+TEST_F(ShowCountryMapTest, UnusableRuntimeFolderOpensAnEmptyViewer)
+{
+    const FixtureFiles files = MakeFixtureDb(dir.File(QStringLiteral("program")));
+    const QString blocker = dir.File(QStringLiteral("blocker"));
+    ASSERT_TRUE(WriteFile(blocker, QByteArrayLiteral("a file, not a folder")));
+    ScopedDataPlaces noFolder(
+        {.programFolder = dir.File(QStringLiteral("program")), .runtimeFolder = blocker});
+    const MapShowResult result = Show(files, 0, [](CMapDlg& viewer) {
+        EXPECT_FALSE(viewer.HasMap());
+        EXPECT_FALSE(viewer.GetScrollInfo(ScrollBar::Horizontal).enabled);
+    });
+    EXPECT_EQ(result, MapShowResult::Shown);
+    EXPECT_TRUE(viewerRan);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList{QStringLiteral("blocker")});
+}
+
 } // namespace
 } // namespace vt::test
