@@ -25,7 +25,8 @@ int main()
     if (maps.isEmpty())
         ::execl(vtdb.constData(), "vtdb", "info", dataArg.constData(), nullptr);
     else
-        ::execl(vtdb.constData(), "vtdb", "info", dataArg.constData(), mapsArg.constData(), nullptr);
+        ::execl(vtdb.constData(), "vtdb", "info", dataArg.constData(), mapsArg.constData(),
+                nullptr);
     std::perror("vtdb");
     return 1;
 }

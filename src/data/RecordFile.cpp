@@ -101,8 +101,7 @@ Inflated Inflate(QByteArrayView record, qsizetype capacity)
         if (more == Z_STREAM_END && stream.avail_out == 1) {
             out.complete = true; // exactly the capacity
             out.unused = qsizetype(stream.avail_in) + inLeft;
-        }
-        else
+        } else
             out.cut = stream.avail_out == 0;
     }
     inflateEnd(&stream);
@@ -123,7 +122,8 @@ QByteArray Deflate(QByteArrayView bytes)
 
 qint32 ReadLe32(const unsigned char* p)
 {
-    const quint32 v = quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+    const quint32 v =
+        quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
     return qint32(v);
 }
 

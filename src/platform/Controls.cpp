@@ -68,7 +68,7 @@ CControl::CControl(CDialog& owner, int id, ControlKind kind, QWidget* widget)
 
 CControl::~CControl()
 {
-    delete widget;
+    delete widget.data(); // already gone when the device window was destroyed first
 }
 
 void CControl::SendNotification(const Notification& n) const
@@ -146,7 +146,8 @@ class ListBoxWidget final : public QAbstractScrollArea
 {
 public:
     ListBoxWidget(QWidget* parent, unsigned styles, std::function<void(Notify)> notify)
-        : QAbstractScrollArea(parent), notify(std::move(notify))
+        : QAbstractScrollArea(parent), notify(std::move(notify)),
+          notifiesSelection(styles & res::style::Notify)
     {
         setFocusPolicy(Qt::StrongFocus);
         setFrameStyle((styles & res::style::Border) ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
@@ -286,7 +287,7 @@ protected:
             return;
         tracking = false;
         // A tap notifies even when it lands on the row already selected.
-        if (current >= 0)
+        if (current >= 0 && notifiesSelection)
             notify(Notify::SelChange);
     }
 
@@ -329,7 +330,8 @@ protected:
         if (next != current) {
             current = next;
             EnsureVisible(next);
-            notify(Notify::SelChange);
+            if (notifiesSelection)
+                notify(Notify::SelChange);
         }
     }
 
@@ -341,6 +343,7 @@ protected:
 
 private:
     std::function<void(Notify)> notify;
+    bool notifiesSelection;
     bool tracking = false;
 };
 
@@ -606,6 +609,9 @@ bool CBitmapCtrl::SetBitmap(int resourceId)
 void CBitmapCtrl::SetImage(const QImage& image)
 {
     auto* w = static_cast<BitmapWidget*>(Widget());
+    // Screens set their images while painting: an unchanged image must not ask for a repaint.
+    if (w->image.isNull() == image.isNull() && (image.isNull() || w->image == image))
+        return;
     w->image = image;
     if (!image.isNull())
         w->resize(image.size());

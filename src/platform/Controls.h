@@ -8,6 +8,8 @@
 // The dialog owns its controls; the pointers it hands out live as long as the dialog.
 
 #include <QImage>
+#include <QPointer>
+#include <QWidget>
 #include <QRect>
 #include <QString>
 
@@ -78,7 +80,7 @@ public:
     void InvertRect(const QRect& clientRect);
     bool HasInvertedRect() const;
 
-    QWidget* Widget() const { return widget; }
+    QWidget* Widget() const { return widget.data(); }
 
 protected:
     CControl(CDialog& owner, int id, ControlKind kind, QWidget* widget);
@@ -89,7 +91,7 @@ protected:
 private:
     int id;
     ControlKind kind;
-    QWidget* widget; // owned by the screen's client widget
+    QPointer<QWidget> widget; // owned by the screen's client widget
     QWidget* invertOverlay = nullptr;
     bool tabStop = false;
 };

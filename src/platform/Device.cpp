@@ -260,16 +260,19 @@ InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
     static const char16_t* const kRows[] = {u"1234567890", u"qwertyuiop", u"asdfghjkl", u"zxcvbnm"};
     const int keyWidth = 24, keyHeight = 20;
+    // Four rows of 20 px: digits, then the letter rows (the middle one indented half a key), the
+    // last one followed by space and backspace.
     for (int row = 0; row < 4; ++row) {
         const QString letters = QString::fromUtf16(kRows[row]);
-        const int x0 = row * 6;
+        const int x0 = row == 2 ? keyWidth / 2 : 0;
         for (int i = 0; i < letters.size(); ++i)
             keys.push_back({QRect(x0 + i * keyWidth, row * keyHeight, keyWidth, keyHeight),
                             letters.mid(i, 1), false});
     }
-    // Last row: space and backspace beside the seven letters.
-    keys.push_back({QRect(18 + 7 * keyWidth, 3 * keyHeight, 48, keyHeight), QStringLiteral(" "), false});
-    keys.push_back({QRect(18 + 7 * keyWidth + 48, 3 * keyHeight, kDisplayWidth - (18 + 7 * keyWidth + 48), keyHeight), QString(), true});
+    const int spaceLeft = 7 * keyWidth;
+    const int backLeft = spaceLeft + 40;
+    keys.push_back({QRect(spaceLeft, 3 * keyHeight, 40, keyHeight), QStringLiteral(" "), false});
+    keys.push_back({QRect(backLeft, 3 * keyHeight, kDisplayWidth - backLeft, keyHeight), QString(), true});
     hide();
 }
 
@@ -313,6 +316,22 @@ void InsertIntoFocusedEdit(const QString& text, bool backspace)
         edit->insert(text);
 }
 
+// The menu-bar strip of a screen without a menu bar of its own.
+class EmptyMenuBar final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xd4, 0xd0, 0xc8));
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawLine(0, 0, width() - 1, 0);
+    }
+};
+
 // ---- device window -----------------------------------------------------------------------------
 
 ModalOverlay::ModalOverlay(QWidget* parent) : QWidget(parent)
@@ -333,7 +352,7 @@ DeviceWindow::DeviceWindow()
     caption = new CaptionBar(this);
     clientHost = new QWidget(this);
     clientHost->setGeometry(kClientArea);
-    menuHost = new QWidget(this);
+    menuHost = new EmptyMenuBar(this);
     menuHost->setGeometry(0, kCaptionHeight + kClientHeight, kDisplayWidth, kMenuBarHeight);
     inputPanel = new InputPanelWidget(this);
     setFocusPolicy(Qt::StrongFocus);
@@ -415,7 +434,7 @@ void Device::CloseAll()
 void Device::Push(CDialog* dialog)
 {
     if (CDialog* previous = Front()) {
-        ScreenWidget* screen = previous->screen.get();
+        ScreenWidget* screen = previous->screen.data();
         screen->lastFocus = window->focusWidget();
         screen->hide();
         previous->menuBar->Widget()->hide();

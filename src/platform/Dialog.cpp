@@ -6,6 +6,7 @@
 #include "res/Resources.h"
 
 #include <QEventLoop>
+#include <QIcon>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -183,7 +184,7 @@ CDialog::CDialog(int dialogId, CDialog* /*parent*/) : dialogId(dialogId), d(std:
     const res::DialogTemplate* layout = res::FindDialog(dialogId);
     const bool hScroll = layout && (layout->styles & res::dialogStyle::HScroll);
     const bool vScroll = layout && (layout->styles & res::dialogStyle::VScroll);
-    screen = std::make_unique<ScreenWidget>(*this, window->ClientHost(), hScroll, vScroll);
+    screen = new ScreenWidget(*this, window->ClientHost(), hScroll, vScroll);
     menuBar = std::make_unique<CMenuBar>(*this);
     if (layout)
         d->caption = QStringView(layout->caption.data(), qsizetype(layout->caption.size())).toString();
@@ -194,11 +195,9 @@ CDialog::~CDialog()
 {
     if (running)
         Device::Instance().Pop(this);
-    for (auto& [id, timer] : screen->timers)
-        timer->stop();
     controls.clear();
     menuBar.reset();
-    screen.reset();
+    delete screen.data(); // its timers and posted messages go with it
 }
 
 void CDialog::CreateFromTemplate()
@@ -298,6 +297,11 @@ void CDialog::SetCaption(const QString& caption)
 
 QString CDialog::Caption() const { return d->caption; }
 
+void CDialog::SetIcon(const QImage& icon)
+{
+    Device::Instance().Window()->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+}
+
 CControl* CDialog::Control(int id) const
 {
     for (const auto& control : controls)
@@ -359,7 +363,7 @@ void CDialog::FocusFirstTabStop()
 
 void CDialog::PostMessage(unsigned id, std::intptr_t wParam, std::intptr_t lParam)
 {
-    QCoreApplication::postEvent(screen.get(),
+    QCoreApplication::postEvent(screen.data(),
                                 new PostedMessageEvent(Message{id, wParam, lParam, LastPenPoint(), 0}));
 }
 
@@ -414,8 +418,8 @@ void CDialog::SetTimer(int id, int milliseconds)
 {
     QTimer*& timer = screen->timers[id];
     if (!timer) {
-        timer = new QTimer(screen.get());
-        QObject::connect(timer, &QTimer::timeout, screen.get(), [this, id] { RunTimer(id); });
+        timer = new QTimer(screen.data());
+        QObject::connect(timer, &QTimer::timeout, screen.data(), [this, id] { RunTimer(id); });
     }
     timer->start(std::max(milliseconds, 0));
 }

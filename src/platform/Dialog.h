@@ -10,6 +10,8 @@
 #include "platform/Message.h"
 #include "platform/Paint.h"
 
+#include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -80,6 +82,8 @@ public:
     // ---- caption ----
     void SetCaption(const QString& caption);
     QString Caption() const;
+    // The device window's icon while this screen runs.
+    void SetIcon(const QImage& icon);
 
     // ---- controls by number (nullptr when there is no such control or it is of another kind) ----
     CControl* Control(int id) const;
@@ -184,7 +188,7 @@ private:
     bool endRequested = false;
     int result = IDCANCEL;
     int modalDepth = 0;
-    std::unique_ptr<ScreenWidget> screen;
+    QPointer<ScreenWidget> screen; // owned by the device window
     std::unique_ptr<CMenuBar> menuBar;
     std::vector<std::unique_ptr<CControl>> controls; // creation order
     struct Private;

@@ -201,12 +201,14 @@ private:
 
 CMenuBar::CMenuBar(CDialog& owner)
     : owner(owner),
-      widget(std::make_unique<MenuBarWidget>(
-          owner, static_cast<DeviceWindow*>(Device::Instance().Window())->MenuHost()))
+      widget(new MenuBarWidget(owner, static_cast<DeviceWindow*>(Device::Instance().Window())->MenuHost()))
 {
 }
 
-CMenuBar::~CMenuBar() = default;
+CMenuBar::~CMenuBar()
+{
+    delete widget.data();
+}
 
 bool CMenuBar::Create()
 {
@@ -303,7 +305,7 @@ std::vector<CMenuBar::ButtonInfo> CMenuBar::Buttons() const
 
 bool CMenuBar::PressButton(int command) { return widget->Press(command); }
 
-QWidget* CMenuBar::Widget() const { return widget.get(); }
+QWidget* CMenuBar::Widget() const { return widget.data(); }
 
 // ---- pop-up menus ------------------------------------------------------------------------------
 

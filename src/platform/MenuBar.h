@@ -8,6 +8,7 @@
 // OnCommand. Only the menu bar of the screen in front is shown.
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -71,7 +72,7 @@ public:
 
 private:
     CDialog& owner;
-    std::unique_ptr<MenuBarWidget> widget;
+    QPointer<MenuBarWidget> widget; // owned by the device window
 };
 
 // Shows popup `popupIndex` of menu resource `menuId` with its top-left corner at `displayPoint`

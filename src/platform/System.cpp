@@ -20,11 +20,14 @@ QString LoadString(int id) { return res::LoadString(id); }
 
 QImage LoadBitmap(int id)
 {
-    const QString path = res::ImagePath(id);
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(path);
-    QImage image = reader.read();
+    // Screens load their bitmaps while painting: decode each resource once.
+    static std::map<int, QImage> cache;
+    if (auto it = cache.find(id); it != cache.end())
+        return it->second;
+    QImage image;
+    if (const QString path = res::ImagePath(id); !path.isEmpty())
+        image = QImageReader(path).read();
+    cache.emplace(id, image);
     return image;
 }
 

@@ -42,7 +42,7 @@ TEST(DataFiles, PatternRules)
         {u"VTData.cdb", u"VT?Data.cdb", false},
         {u"VTa*bData.cdb", u"VT*Data.cdb", true},
         {u"VT\u00e9Data.cdb", u"vt\u00c9data.cdb", true}, // non-ASCII letters fold too
-        {u"[a]", u"[a]", true},                            // no character classes
+        {u"[a]", u"[a]", true},                           // no character classes
         {u"a", u"[a]", false},
         {u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"*a*a*a*a*a*a*c", false},
     };
@@ -160,7 +160,9 @@ TEST(DataFiles, PrivateRuntimeFolderIsCreatedClosedAndNeverALink)
     const QString run = root.File(QStringLiteral("xdg/vantorel"));
     ScopedDataPlaces places({{}, {}, {}, run});
     ASSERT_EQ(vt::PrivateRuntimeFolder(), run);
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::lstat(QFile::encodeName(run).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(vt::MapBitmapPath(), run + u"/sample.bmp");

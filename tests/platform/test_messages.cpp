@@ -9,7 +9,9 @@
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 
 #include <QWidget>
 
@@ -56,6 +58,30 @@ TEST(Messages, ReachThePreFilterInQueueOrder)
     // Posted private messages not consumed go on to OnMessage, with their parameters.
     ASSERT_EQ(screen.messages.size(), 2u);
     EXPECT_EQ(screen.messages[0].wParam, 37);
+}
+
+TEST(Messages, AutoRepeatMakesKeyDownsOnly)
+{
+    RecordingScreen screen;
+    RunScreen(screen, [&] {
+        input::KeyDown(vk::Left);
+        for (int i = 0; i < 2; ++i) {
+            // A desktop's auto-repeat sends release + press pairs marked as repeats.
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
+            QCoreApplication::sendEvent(Device::Instance().Window()->focusWidget(), &release);
+            input::KeyDown(vk::Left, true);
+        }
+        input::KeyUp(vk::Left);
+        screen.EndDialog(IDOK);
+    });
+    std::vector<std::pair<unsigned, bool>> keys;
+    for (const Message& m : screen.seen)
+        if (m.id == msg::KeyDown || m.id == msg::KeyUp)
+            keys.emplace_back(m.id, m.autoRepeat);
+    EXPECT_EQ(keys, (std::vector<std::pair<unsigned, bool>>{{msg::KeyDown, false},
+                                                             {msg::KeyDown, true},
+                                                             {msg::KeyDown, true},
+                                                             {msg::KeyUp, false}}));
 }
 
 TEST(Messages, ConsumedMessagesNeverReachTheControl)

@@ -8,6 +8,7 @@
 #include "platform/Automation.h"
 #include "platform/Input.h"
 #include "platform/System.h"
+#include "res/Resources.h"
 
 #include <QWidget>
 
@@ -137,6 +138,58 @@ TEST(Automation, DumpDescribesTheScreenInFront)
     EXPECT_TRUE(dump.startsWith(QStringLiteral("screen 102 caption \"Vantorel\"\n")));
     EXPECT_TRUE(dump.contains(QStringLiteral("control 1000 edit 35,33 184x23 focus text=\"ch\"")));
     EXPECT_TRUE(dump.contains(QStringLiteral("* 0 \"Chad\"")));
+}
+
+} // namespace
+} // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// The country screen's layout with the program's own images: flag, arrows, tree icons, tool bar.
+TEST(DeviceScreen, CountryLayoutWithResourceImages)
+{
+    RecordingScreen screen(129);
+    screen.onPaint = [&](CPaintDC& dc) {
+        dc.Rectangle(QRect(QPoint(2, 2), QPoint(237, 39)));
+        dc.DrawText(screen.Static(1007)->RectInParent(), QStringLiteral("Albania & Co"), {18, 400});
+        screen.Bitmap(1027)->SetBitmap(201); // as the header does on every paint
+    };
+    screen.onInit = [&] {
+        CTreeCtrl& tree = *screen.Tree(1006);
+        CImageList images;
+        for (int icon : {133, 134, 135})
+            images.AddIcon(icon);
+        tree.SetImageList(images);
+        const TreeItem geography = tree.InsertItem(QStringLiteral("Geography"), 1, 1, 0);
+        tree.InsertItem(QStringLiteral("Location"), 2, 2, 1, geography);
+        tree.InsertItem(QStringLiteral("Map"), 2, 2, 0, geography);
+        tree.InsertItem(QStringLiteral("People"), 0, 0, 0);
+        tree.Expand(geography);
+        CMenuBar& bar = screen.MenuBar();
+        bar.Create();
+        bar.LoadMenuBar(145);
+        bar.LoadToolBar(143);
+        bar.SetToolTips({QString(), LoadString(5), LoadString(1), LoadString(2), LoadString(4), LoadString(4)});
+        bar.Show();
+        bar.HideInputPanelButton();
+    };
+    QImage picture;
+    RunScreen(screen, [&] {
+        input::ProcessEvents(20);
+        picture = GrabDisplay(QStringLiteral("demo-country.png"));
+        screen.EndDialog(IDOK);
+    });
+    ASSERT_FALSE(picture.isNull());
+    // The header box's frame is black, inside it white.
+    EXPECT_EQ(picture.pixelColor(2, kCaptionHeight + 20), QColor(Qt::black));
+    EXPECT_EQ(picture.pixelColor(40, kCaptionHeight + 36), QColor(Qt::white));
+    EXPECT_EQ(screen.Bitmap(1027)->HasImage(), !res::ImagePath(201).isEmpty());
+    EXPECT_EQ(screen.Bitmap(1005)->HasImage(), !res::ImagePath(131).isEmpty());
+    // Painting the same flag again does not ask for another repaint.
+    const QImage flag = screen.Bitmap(1027)->GetImage();
+    screen.Bitmap(1027)->SetBitmap(201);
+    EXPECT_EQ(screen.Bitmap(1027)->GetImage().cacheKey(), flag.cacheKey());
 }
 
 } // namespace

@@ -44,7 +44,7 @@ private:
 void WhenModalRuns(std::function<void()> work);
 
 // Folder for pictures and dumps that tests write (created on demand): $VANTOREL_TEST_OUTPUT, else
-// "test-output" in the current folder.
+// "test-output" beside the test executable (build/tests/test-output).
 QString OutputPath(const QString& fileName);
 
 // The display as an image (Device::Grab), also saved as PNG under OutputPath(name) when a name is

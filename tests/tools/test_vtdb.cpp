@@ -75,7 +75,8 @@ TEST(VtdbSource, ReadsTheLayout)
     TempDir dir;
     Files files = kMinimal;
     files[u"database.txt"_s] = "# comment\nname = Tiny\n";
-    files[u"countries.txt"_s] = "\xef\xbb\xbf# list\r\nCI\tC\xc3\xb4te d'Ivoire\r\n\r\n-\t<empty>\r\nXY\t\r\n";
+    files[u"countries.txt"_s] =
+        "\xef\xbb\xbf# list\r\nCI\tC\xc3\xb4te d'Ivoire\r\n\r\n-\t<empty>\r\nXY\t\r\n";
     files[u"categories.txt"_s] = "Geography\n\tLocation\n    <empty>\nEmpty\n<empty>\n";
     files[u"data/001/002.html"_s] = "<b>\xc3\xa9</b>\n";
     files[u"data/003/001.html"_s] = "";
@@ -119,33 +120,56 @@ TEST(VtdbSource, FaultsNameFileAndLine)
         {"character outside Windows-1252",
          {{u"countries.txt"_s, "CI\tIvory\nPL\t\xc5\x81\xc3\xb3\x64\xc5\xba\n"}},
          u"countries.txt:2: character U+0141"},
-        {"not UTF-8", {{u"countries.txt"_s, "CI\tIvory\n\nXX\tBad \xff\n"}}, u"countries.txt:3: not valid UTF-8"},
-        {"no tab", {{u"countries.txt"_s, "CI Ivory\n"}}, u"countries.txt:1: expected CODE<TAB>Name"},
-        {"three-letter code", {{u"countries.txt"_s, "CIV\tIvory\n"}}, u"countries.txt:1: a code is two"},
-        {"name over 48 bytes", {{u"countries.txt"_s, "CI\t" + QByteArray(49, 'x') + "\n"}},
+        {"not UTF-8",
+         {{u"countries.txt"_s, "CI\tIvory\n\nXX\tBad \xff\n"}},
+         u"countries.txt:3: not valid UTF-8"},
+        {"no tab",
+         {{u"countries.txt"_s, "CI Ivory\n"}},
+         u"countries.txt:1: expected CODE<TAB>Name"},
+        {"three-letter code",
+         {{u"countries.txt"_s, "CIV\tIvory\n"}},
+         u"countries.txt:1: a code is two"},
+        {"name over 48 bytes",
+         {{u"countries.txt"_s, "CI\t" + QByteArray(49, 'x') + "\n"}},
          u"countries.txt:1: name"},
         {"no countries", {{u"countries.txt"_s, "# none\n"}}, u"countries.txt: no countries"},
-        {"category name over 24 bytes", {{u"categories.txt"_s, QByteArray(25, 'c') + "\n"}},
+        {"category name over 24 bytes",
+         {{u"categories.txt"_s, QByteArray(25, 'c') + "\n"}},
          u"categories.txt:1: name"},
         {"subcategory name over 56 bytes",
-         {{u"categories.txt"_s, "A\n  " + QByteArray(57, 's') + "\n"}}, u"categories.txt:2: name"},
-        {"ten categories", {{u"categories.txt"_s, tooManyCategories}}, u"categories.txt:10: more than 9"},
-        {"128 subcategories", {{u"categories.txt"_s, tooManySubcategories}},
+         {{u"categories.txt"_s, "A\n  " + QByteArray(57, 's') + "\n"}},
+         u"categories.txt:2: name"},
+        {"ten categories",
+         {{u"categories.txt"_s, tooManyCategories}},
+         u"categories.txt:10: more than 9"},
+        {"128 subcategories",
+         {{u"categories.txt"_s, tooManySubcategories}},
          u"categories.txt:129: more than 127"},
-        {"subcategory first", {{u"categories.txt"_s, "  s\nA\n"}}, u"categories.txt:1: a subcategory before"},
-        {"empty category with subcategories", {{u"categories.txt"_s, "<empty>\n  s\n"}},
+        {"subcategory first",
+         {{u"categories.txt"_s, "  s\nA\n"}},
+         u"categories.txt:1: a subcategory before"},
+        {"empty category with subcategories",
+         {{u"categories.txt"_s, "<empty>\n  s\n"}},
          u"categories.txt:2: an empty category record"},
-        {"data of a country that does not exist", {{u"data/003/001.html"_s, "x"}}, u"data/003: expected"},
-        {"data of a subcategory that does not exist", {{u"data/001/002.html"_s, "x"}},
+        {"data of a country that does not exist",
+         {{u"data/003/001.html"_s, "x"}},
+         u"data/003: expected"},
+        {"data of a subcategory that does not exist",
+         {{u"data/001/002.html"_s, "x"}},
          u"data/001/002.html: expected"},
         {"a stray file", {{u"data/001/001.htm"_s, "x"}}, u"001.htm: expected"},
-        {"data text over 4500 bytes", {{u"data/001/001.html"_s, QByteArray(4501, 't')}},
+        {"data text over 4500 bytes",
+         {{u"data/001/001.html"_s, QByteArray(4501, 't')}},
          u"001.html: 4501 bytes"},
         {"character outside Windows-1252 in a data text",
          {{u"data/002/001.html"_s, "line one\nline \xe2\x82\xac two\nthree \xe2\x86\x92\n"}},
          u"data/002/001.html:3: character U+2192"},
-        {"map over 256000 bytes", {{u"maps/001.bmp"_s, QByteArray(256001, 'm')}}, u"001.bmp: 256001 bytes"},
-        {"bad database name", {{u"database.txt"_s, "name = ../x\n"}}, u"database.txt:1: a name may hold"},
+        {"map over 256000 bytes",
+         {{u"maps/001.bmp"_s, QByteArray(256001, 'm')}},
+         u"001.bmp: 256001 bytes"},
+        {"bad database name",
+         {{u"database.txt"_s, "name = ../x\n"}},
+         u"database.txt:1: a name may hold"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,7 +206,8 @@ TEST(VtdbRoundTrip, ExtractThenBuildIsByteIdentical)
     ASSERT_EQ(total, 127);
     for (int n = 1; n <= 268; ++n) {
         vt::SourceCountry country;
-        country.name = n % 2 ? QByteArray(48, 'N') : QByteArray("\xc5land ") + QByteArray::number(n);
+        country.name =
+            n % 2 ? QByteArray(48, 'N') : QByteArray("\xc5land ") + QByteArray::number(n);
         if (n % 3)
             country.code = "Q" + QByteArray(1, char('A' + n % 26));
         country.texts.resize(3);
@@ -209,14 +234,17 @@ TEST(VtdbRoundTrip, ExtractThenBuildIsByteIdentical)
     }
 
     // The example: built by the tool, extracted, built again.
-    const ToolRun first = Vtdb({u"build"_s, QStringLiteral(EXAMPLE_SOURCE_DIR), u"-o"_s, dir.File(u"ex1"_s)});
+    const ToolRun first =
+        Vtdb({u"build"_s, QStringLiteral(EXAMPLE_SOURCE_DIR), u"-o"_s, dir.File(u"ex1"_s)});
     ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
-    const ToolRun extract = Vtdb({u"extract"_s, dir.File(u"ex1/VTExampleData.cdb"_s),
-                              dir.File(u"ex1/VTExampleMaps.cdb"_s), u"-o"_s, dir.File(u"exsrc"_s)});
+    const ToolRun extract =
+        Vtdb({u"extract"_s, dir.File(u"ex1/VTExampleData.cdb"_s),
+              dir.File(u"ex1/VTExampleMaps.cdb"_s), u"-o"_s, dir.File(u"exsrc"_s)});
     ASSERT_EQ(extract.exitCode, 0) << qPrintable(extract.err);
     ASSERT_EQ(Vtdb({u"build"_s, dir.File(u"exsrc"_s), u"-o"_s, dir.File(u"ex2"_s)}).exitCode, 0);
     for (const QString& name : {u"VTExampleData.cdb"_s, u"VTExampleMaps.cdb"_s})
-        EXPECT_EQ(Load(dir.File(u"ex2/"_s + name)), Load(dir.File(u"ex1/"_s + name))) << qPrintable(name);
+        EXPECT_EQ(Load(dir.File(u"ex2/"_s + name)), Load(dir.File(u"ex1/"_s + name)))
+            << qPrintable(name);
 }
 
 TEST(VtdbExtract, ReportsWhatTheLayoutCannotHold)
@@ -233,7 +261,8 @@ TEST(VtdbExtract, ReportsWhatTheLayoutCannotHold)
     EXPECT_TRUE(all.contains(u"country 1: bytes from a NUL on dropped")) << qPrintable(all);
     EXPECT_TRUE(all.contains(u"data 2/1: NUL bytes")) << qPrintable(all);
     EXPECT_TRUE(all.contains(u"category 2: subcategory count 5")) << qPrintable(all);
-    EXPECT_TRUE(all.contains(u"building the folder again gives different bytes")) << qPrintable(all);
+    EXPECT_TRUE(all.contains(u"building the folder again gives different bytes"))
+        << qPrintable(all);
 
     // Never into a folder that holds something.
     const auto again = vt::vtdb::ExtractDatabase({files.dataPath}, dir.File(u"out"_s));
@@ -259,7 +288,8 @@ TEST(VtdbVerify, OneLinePerFaultNamingTableEntryAndOffset)
     const QByteArray data = Load(files.dataPath);
     const qsizetype index = data.size() - vt::CountryDbIndex::kSize;
     auto word = [&](int w) { return index + 4 * w; };
-    const qint32 text11 = vt::ReadLe32(reinterpret_cast<const unsigned char*>(data.constData()) + word(410 + 128 + 1));
+    const qint32 text11 = vt::ReadLe32(reinterpret_cast<const unsigned char*>(data.constData()) +
+                                       word(410 + 128 + 1));
     QByteArray garbled = data;
     garbled[text11 + 3] = char(garbled[text11 + 3] ^ 0x55);
     QByteArray cut = data;
@@ -273,20 +303,34 @@ TEST(VtdbVerify, OneLinePerFaultNamingTableEntryAndOffset)
         QStringList expected; // each fault line must contain its entry, in order
     };
     const Case cases[] = {
-        {"country count", u"VTxData.cdb"_s, WithWord(data, word(0), 0),
+        {"country count",
+         u"VTxData.cdb"_s,
+         WithWord(data, word(0), 0),
          {u"index country count at offset "_s + QString::number(word(0)) + u": 0 is not within"}},
-        {"category count and subcategory total", u"VTxData.cdb"_s,
+        {"category count and subcategory total",
+         u"VTxData.cdb"_s,
          WithWord(WithWord(data, word(270), 12), word(281), 4),
          {u"index category count at offset"_s, u"index subcategory total at offset"_s}},
-        {"name offset", u"VTxData.cdb"_s, WithWord(data, word(2), 900000),
-         {u"names 1 at offset 0: spans 0 … 900000, outside"_s, u"names 2 at offset 900000: ends at"_s}},
-        {"damaged data record", u"VTxData.cdb"_s, garbled,
+        {"name offset",
+         u"VTxData.cdb"_s,
+         WithWord(data, word(2), 900000),
+         {u"names 1 at offset 0: spans 0 … 900000, outside"_s,
+          u"names 2 at offset 900000: ends at"_s}},
+        {"damaged data record",
+         u"VTxData.cdb"_s,
+         garbled,
          {u"data 1/1 at offset "_s + QString::number(text11) + u": "}},
-        {"names not from 0", u"VTxData.cdb"_s, WithWord(data, word(1), 4),
+        {"names not from 0",
+         u"VTxData.cdb"_s,
+         WithWord(data, word(1), 4),
          {u"names 1 at offset "_s + QString::number(word(1)) + u": starts at 4"}},
-        {"file cut at the front", u"VTxData.cdb"_s, cut,
+        {"file cut at the front",
+         u"VTxData.cdb"_s,
+         cut,
          {u"names 2 at offset 21: 29 bytes are not a complete zlib stream"_s}},
-        {"bytes after a record's stream", u"VTxData.cdb"_s, [&] {
+        {"bytes after a record's stream",
+         u"VTxData.cdb"_s,
+         [&] {
              vt::DatabaseSource s = vt::test::FixtureSource();
              s.countries[0].name = QByteArray("A");
              QByteArray bytes = vt::BuildCountryDb(s).value();
@@ -296,17 +340,35 @@ TEST(VtdbVerify, OneLinePerFaultNamingTableEntryAndOffset)
              for (int w = 2; w <= 4; ++w) {
                  const qsizetype at = bytes.size() - vt::CountryDbIndex::kSize + 4 * w;
                  le.clear();
-                 vt::AppendLe32(le, vt::ReadLe32(reinterpret_cast<const unsigned char*>(bytes.constData()) + at) + 1);
+                 vt::AppendLe32(
+                     le,
+                     vt::ReadLe32(reinterpret_cast<const unsigned char*>(bytes.constData()) + at) +
+                         1);
                  bytes.replace(at, 4, le);
              }
              return bytes;
          }(),
          {u"names 1 at offset 0: 1 bytes after the end of its zlib stream"_s}},
-        {"too short", u"VTxData.cdb"_s, data.left(1000),
+        {"too short",
+         u"VTxData.cdb"_s,
+         data.left(1000),
          {u"file size at offset 0: 1000 bytes, shorter than its 139908-byte index block"_s}},
-        {"map entry", u"VTxMaps.cdb"_s, WithWord(maps, 8, 100),
-         {u"maps 1 at offset 1076: ends at 100, before its start"_s, u"maps 2 at offset 100: spans"_s}},
-        {"map not a bitmap", u"VTxMaps.cdb"_s, [&] {
+        {"record over its capacity",
+         u"VTxData.cdb"_s,
+         [&] {
+             vt::DatabaseSource s = vt::test::FixtureSource();
+             s.countries[2].name = QByteArray(49, 'n');
+             return vt::BuildCountryDb(s).value();
+         }(),
+         {u"names 3 at offset 50: decompresses to more than its capacity of 48 bytes"_s}},
+        {"map entry",
+         u"VTxMaps.cdb"_s,
+         WithWord(maps, 8, 100),
+         {u"maps 1 at offset 1076: ends at 100, before its start"_s,
+          u"maps 2 at offset 100: spans"_s}},
+        {"map not a bitmap",
+         u"VTxMaps.cdb"_s,
+         [&] {
              vt::DatabaseSource s = vt::test::FixtureSource();
              s.countries[1].map = QByteArray("not a bitmap");
              return vt::BuildMapDb(s).value();
@@ -322,7 +384,8 @@ TEST(VtdbVerify, OneLinePerFaultNamingTableEntryAndOffset)
         ASSERT_GE(faults.size(), c.expected.size()) << qPrintable(faults.join(u'\n'));
         for (qsizetype i = 0; i < c.expected.size(); ++i)
             EXPECT_TRUE(faults.join(u'\n').contains(c.expected[i]))
-                << qPrintable(c.expected[i]) << "\nin\n" << qPrintable(faults.join(u'\n'));
+                << qPrintable(c.expected[i]) << "\nin\n"
+                << qPrintable(faults.join(u'\n'));
     }
 }
 
@@ -346,7 +409,9 @@ TEST(VtdbCommand, UsageHelpAndExitStatus)
         {{u"frobnicate"_s}, 2, u"unknown command frobnicate"},
         {{u"build"_s}, 2, u"usage:"},
         {{u"build"_s, dir.Path(), u"-o"_s}, 2, u"-o needs one value"},
-        {{u"build"_s, dir.Path(), u"-o"_s, dir.Path(), u"--name"_s, u"a/b"_s}, 2, u"--name may hold"},
+        {{u"build"_s, dir.Path(), u"-o"_s, dir.Path(), u"--name"_s, u"a/b"_s},
+         2,
+         u"--name may hold"},
         {{u"info"_s}, 2, u"usage:"},
         {{u"verify"_s, u"--frob"_s, files.dataPath}, 2, u"unknown option --frob"},
         {{u"extract"_s, files.dataPath}, 2, u"usage:"},
@@ -354,9 +419,12 @@ TEST(VtdbCommand, UsageHelpAndExitStatus)
         {{u"verify"_s, files.dataPath, files.mapsPath}, 0, u"VTFixtureMaps.cdb: clean"},
         {{u"verify"_s, dir.File(u"VTDamagedData.cdb"_s)}, 1, u"file size at offset 0"},
         {{u"verify"_s, dir.File(u"missing.cdb"_s)}, 1, u"cannot be opened"},
-        {{u"info"_s, files.dataPath}, 0, u"countries 3 (stored 3), categories 3 (stored 3), subcategories 5"},
+        {{u"info"_s, files.dataPath},
+         0,
+         u"countries 3 (stored 3), categories 3 (stored 3), subcategories 5"},
         {{u"info"_s, files.mapsPath}, 0, u"maps           : 3 records, 1 empty"},
-        {{u"build"_s, dir.File(u"badsrc"_s), u"-o"_s, dir.File(u"o"_s)}, 1,
+        {{u"build"_s, dir.File(u"badsrc"_s), u"-o"_s, dir.File(u"o"_s)},
+         1,
          u"countries.txt:1: character U+2192"},
     };
     for (const Case& c : cases) {

@@ -49,20 +49,17 @@ public:
     }
 
     // A name as one line of a list file, or "<empty>" for an empty record.
-    QString NameLine(const RecordCheck& r, qsizetype capacity, const QString& what,
-                     bool anyText)
+    QString NameLine(const RecordCheck& r, qsizetype capacity, const QString& what, bool anyText)
     {
         if (r.state == RecordState::Empty)
             return u"<empty>"_s;
-        if (r.state != RecordState::Fine) {
+        if (r.state != RecordState::Fine && r.state != RecordState::TooLong) {
             Loss(what + u": damaged record, written as <empty>");
             return u"<empty>"_s;
         }
         QByteArray bytes = r.bytes;
-        if (bytes.size() > capacity) {
-            Loss(what + u": longer than " + QString::number(capacity) + u" bytes");
-            bytes.truncate(capacity);
-        }
+        if (r.state == RecordState::TooLong)
+            Loss(what + u": longer than " + QString::number(capacity) + u" bytes, cut");
         const qsizetype nul = bytes.indexOf('\0');
         if (nul >= 0) {
             Loss(what + u": bytes from a NUL on dropped");
@@ -78,9 +75,8 @@ public:
         }
         // A country name follows its code and a tab, so only "<empty>" is ambiguous there; a
         // category or subcategory line must not look blank, indented or like a comment.
-        if (text == u"<empty>" ||
-            (!anyText && (text.trimmed().isEmpty() || text.startsWith(u'#') ||
-                          text.front().isSpace())))
+        if (text == u"<empty>" || (!anyText && (text.trimmed().isEmpty() || text.startsWith(u'#') ||
+                                                text.front().isSpace())))
             Loss(what + u": a name the list file cannot hold exactly");
         return text;
     }
@@ -123,7 +119,7 @@ public:
                 Loss(what + u": second code byte after a 0 byte dropped");
             }
             const RecordCheck name =
-                CheckRecord(file, index.Word(i), index.Word(i + 1), kNameCapacity + 1, 0, areaEnd);
+                CheckRecord(file, index.Word(i), index.Word(i + 1), kNameCapacity, 0, areaEnd);
             countries += code + u'\t' + NameLine(name, kNameCapacity, what, true) + u'\n';
         }
         Write(u"countries.txt"_s, countries.toUtf8());
@@ -135,7 +131,7 @@ public:
         for (int j = 1, m = db.CategoryCount(); j <= m; ++j) {
             const QString what = u"category "_s + QString::number(j);
             const RecordCheck r = CheckRecord(file, index.Word(270 + j), index.Word(271 + j),
-                                              kCategoryCapacity + 1, 0, areaEnd);
+                                              kCategoryCapacity, 0, areaEnd);
             int count = 0;
             if (r.state == RecordState::Fine && r.bytes.size() == kCategoryCapacity) {
                 RecordCheck name = r;
@@ -163,9 +159,9 @@ public:
                 count = total - next + 1;
             }
             for (int k = 0; k < count; ++k, ++next) {
-                const RecordCheck sub = CheckRecord(file, index.Word(281 + next),
-                                                    index.Word(282 + next),
-                                                    kSubcategoryCapacity + 1, 0, areaEnd);
+                const RecordCheck sub =
+                    CheckRecord(file, index.Word(281 + next), index.Word(282 + next),
+                                kSubcategoryCapacity, 0, areaEnd);
                 categories += u"    "_s +
                               NameLine(sub, kSubcategoryCapacity,
                                        u"subcategory "_s + QString::number(next), false) +
@@ -176,30 +172,26 @@ public:
 
         for (int n = 1; n <= countryCount; ++n) {
             for (int s = 1; s <= total; ++s) {
-                const QString what =
-                    u"data "_s + QString::number(n) + u'/' + QString::number(s);
+                const QString what = u"data "_s + QString::number(n) + u'/' + QString::number(s);
                 const RecordSpan span = db.DataRecordSpan(n, s);
                 const RecordCheck r = CheckRecord(file, span.offset, span.offset + span.length,
-                                                  kDataTextCapacity + 1, 0, areaEnd);
+                                                  kDataTextCapacity, 0, areaEnd);
                 if (r.state == RecordState::Empty)
                     continue;
-                if (r.state != RecordState::Fine) {
+                if (r.state != RecordState::Fine && r.state != RecordState::TooLong) {
                     Loss(what + u": damaged record, left out");
                     continue;
                 }
-                QByteArray bytes = r.bytes;
-                if (bytes.size() > kDataTextCapacity) {
+                const QByteArray& bytes = r.bytes;
+                if (r.state == RecordState::TooLong)
                     Loss(what + u": longer than 4500 bytes, cut");
-                    bytes.truncate(kDataTextCapacity);
-                }
                 if (bytes.contains('\0'))
                     Loss(what + u": NUL bytes cannot be held by a text file");
                 bool exact = true;
                 const QString text = Decode(bytes, &exact);
                 if (!exact)
                     Loss(what + u": bytes that Windows-1252 text cannot hold");
-                Write(u"data/"_s + NumberName(n) + u'/' + NumberName(s) + u".html",
-                      text.toUtf8());
+                Write(u"data/"_s + NumberName(n) + u'/' + NumberName(s) + u".html", text.toUtf8());
             }
         }
     }
@@ -212,23 +204,23 @@ public:
             result.errors.append(path + u": not a map database");
             return;
         }
-        const MapCount count =
-            MapCountFor(path, *table, countryCount > 0 ? std::optional<int>(countryCount) : std::nullopt);
+        const MapCount count = MapCountFor(
+            path, *table, countryCount > 0 ? std::optional<int>(countryCount) : std::nullopt);
         mapCount = std::clamp(count.count, 0, kMaxCountries);
         for (int k = 1; k <= mapCount; ++k) {
             const RecordSpan span = CMapDb::MapRecordSpan(*table, k, mapCount, file.Size());
             const RecordCheck r = CheckRecord(file, span.offset, span.offset + span.length,
-                                              kMapCapacity + 1, kMapTableSize, file.Size());
+                                              kMapCapacity, kMapTableSize, file.Size());
             if (r.state == RecordState::Empty)
                 continue;
             const QString what = u"map "_s + QString::number(k);
-            if (r.state != RecordState::Fine) {
+            if (r.state != RecordState::Fine && r.state != RecordState::TooLong) {
                 Loss(what + u": damaged record, left out");
                 continue;
             }
-            if (r.bytes.size() > kMapCapacity)
+            if (r.state == RecordState::TooLong)
                 Loss(what + u": longer than 256000 bytes, cut");
-            Write(u"maps/"_s + NumberName(k) + u".bmp", r.bytes.left(kMapCapacity));
+            Write(u"maps/"_s + NumberName(k) + u".bmp", r.bytes);
         }
     }
 
@@ -263,7 +255,8 @@ public:
             if (!rebuilt || !bytes || *rebuilt != *bytes) {
                 qsizetype at = 0;
                 if (rebuilt && bytes)
-                    while (at < rebuilt->size() && at < bytes->size() && rebuilt->at(at) == bytes->at(at))
+                    while (at < rebuilt->size() && at < bytes->size() &&
+                           rebuilt->at(at) == bytes->at(at))
                         ++at;
                 Loss(QFileInfo(path).fileName() +
                      u": building the folder again gives different bytes (from offset " +

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace vt::vtdb {
@@ -186,18 +188,55 @@ RecordCheck CheckRecord(CRecordFile& file, qint64 start, qint64 end, qsizetype c
         r.state = RecordState::EndsBeforeStart;
         return r;
     }
-    const auto bytes = file.Read(start, r.length, first, areaEnd);
-    if (!bytes) {
+    const qint64 limit = std::min(areaEnd, file.Size());
+    if (start < first || start > limit || r.length > limit - start) {
         r.state = RecordState::Outside;
         return r;
     }
-    const Inflated out = Inflate(*bytes, capacity);
-    r.bytes = out.buffer.left(out.produced);
-    r.unused = out.unused;
-    r.state = out.cut                          ? RecordState::TooLong
-              : out.complete && out.unused > 0 ? RecordState::TrailingBytes
-              : out.complete                   ? RecordState::Fine
-                                               : RecordState::Damaged;
+    // The record is read in chunks and decompression stops as soon as the stream ends, fails
+    // or passes the capacity, so a damaged table whose spans cover the whole file costs no
+    // more than a sound one. One byte of room beyond the capacity tells a stream that is too
+    // long from one that fills the capacity exactly.
+    constexpr qint64 kChunk = 64 * 1024;
+    QByteArray out(capacity + 1, '\0');
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        r.state = RecordState::Damaged;
+        return r;
+    }
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    qint64 position = start;
+    QByteArray chunk;
+    int rc = Z_OK;
+    while (rc == Z_OK && stream.avail_out > 0) {
+        if (stream.avail_in == 0) {
+            const qint64 left = end - position;
+            if (left == 0)
+                break;
+            const auto bytes = file.Read(position, std::min(left, kChunk), first, areaEnd);
+            if (!bytes) {
+                rc = Z_ERRNO; // the file changed under us
+                break;
+            }
+            chunk = *bytes;
+            position += chunk.size();
+            stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
+            stream.avail_in = uInt(chunk.size());
+        }
+        rc = inflate(&stream, Z_NO_FLUSH);
+    }
+    const auto produced = qsizetype(stream.total_out);
+    r.bytes = out.left(std::min(produced, capacity));
+    if (produced > capacity)
+        r.state = RecordState::TooLong;
+    else if (rc != Z_STREAM_END)
+        r.state = RecordState::Damaged;
+    else if ((r.unused = qsizetype(stream.avail_in) + (end - position)) > 0)
+        r.state = RecordState::TrailingBytes;
+    else
+        r.state = RecordState::Fine;
+    inflateEnd(&stream);
     return r;
 }
 
@@ -219,8 +258,8 @@ QStringList VerifyCountryDb(const QString& path)
         return r;
     };
     auto countFault = [&](int word, const QString& what, qint32 value, const QString& rule) {
-        faults.append(Fault(u"index"_s, what, image->WordOffset(word),
-                            QString::number(value) + u' ' + rule));
+        faults.append(
+            Fault(u"index"_s, what, image->WordOffset(word), QString::number(value) + u' ' + rule));
     };
 
     const qint32 storedCountries = image->Word(0);
@@ -235,9 +274,9 @@ QStringList VerifyCountryDb(const QString& path)
     const Counts c = EffectiveCounts(*image);
 
     if (image->Word(1) != 0)
-        faults.append(Fault(u"names"_s, u"1"_s, image->WordOffset(1),
-                            QStringLiteral("starts at %1; the names are read from offset 0")
-                                .arg(image->Word(1))));
+        faults.append(Fault(
+            u"names"_s, u"1"_s, image->WordOffset(1),
+            QStringLiteral("starts at %1; the names are read from offset 0").arg(image->Word(1))));
     for (int i = 1; i <= c.countries; ++i)
         check(u"names"_s, QString::number(i), image->Word(i), image->Word(i + 1), kNameCapacity);
 
@@ -254,12 +293,12 @@ QStringList VerifyCountryDb(const QString& path)
                                     .arg(kCategoryCapacity)));
             continue;
         }
-        const qint32 count = ReadLe32(
-            reinterpret_cast<const unsigned char*>(r.bytes.constData()) + kCategoryNameBytes);
+        const qint32 count = ReadLe32(reinterpret_cast<const unsigned char*>(r.bytes.constData()) +
+                                      kCategoryNameBytes);
         if (count < 0 || count > kMaxSubcategories)
-            faults.append(Fault(u"categories"_s, QString::number(j), r.start,
-                                QStringLiteral("subcategory count %1 is not within 0 … 127")
-                                    .arg(count)));
+            faults.append(
+                Fault(u"categories"_s, QString::number(j), r.start,
+                      QStringLiteral("subcategory count %1 is not within 0 … 127").arg(count)));
         sum += std::clamp(count, 0, kMaxSubcategories);
     }
     if (sum != c.subcategories)
@@ -381,7 +420,9 @@ QStringList InfoCountryDb(const QString& path)
             texts.Add(CheckRecord(file, image->index.DataWord(n, s), DataEnd(*image, n, s, c),
                                   kDataTextCapacity, 0, image->recordEnd),
                       u"country "_s + QString::number(n) + u", subcategory " + QString::number(s));
-    lines << QStringLiteral("country codes  : %1 of %2 countries have one").arg(codes).arg(c.countries);
+    lines << QStringLiteral("country codes  : %1 of %2 countries have one")
+                 .arg(codes)
+                 .arg(c.countries);
     lines << names.Line(u"names"_s) << categories.Line(u"categories"_s)
           << subcategories.Line(u"subcategories"_s) << texts.Line(u"data texts"_s);
     return lines;

@@ -40,12 +40,14 @@ struct RecordCheck
     RecordState state = RecordState::Empty;
     qint64 start = 0;
     qint64 length = 0;
-    QByteArray bytes; // the decompressed bytes zlib produced, at most the capacity
+    QByteArray bytes; // the decompressed bytes zlib produced, at most the capacity (for a record
+                      // that is too long, its first `capacity` bytes)
     qsizetype unused = 0;
 };
 
-// Checks one record spanning start … end against the area [first, areaEnd) and decompresses
-// it into `capacity` bytes. Reads only through CRecordFile::Read.
+// Checks one record spanning start … end against the area [first, areaEnd) of the file and
+// decompresses it into `capacity` bytes. Reads only through CRecordFile::Read, and no more of
+// the record than zlib consumes.
 RecordCheck CheckRecord(CRecordFile& file, qint64 start, qint64 end, qsizetype capacity,
                         qint64 first, qint64 areaEnd);
 

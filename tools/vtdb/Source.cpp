@@ -140,10 +140,11 @@ public:
             return std::nullopt;
         }
         if (bytes->size() > maxBytes) {
-            Error(file, line, QStringLiteral("name \"%1\" has %2 bytes, at most %3 fit")
-                                  .arg(text)
-                                  .arg(bytes->size())
-                                  .arg(maxBytes));
+            Error(file, line,
+                  QStringLiteral("name \"%1\" has %2 bytes, at most %3 fit")
+                      .arg(text)
+                      .arg(bytes->size())
+                      .arg(maxBytes));
             *ok = false;
             return std::nullopt;
         }
@@ -165,8 +166,7 @@ public:
             if (eq < 0 || key != u"name") {
                 Error(file, number, u"expected \"name = NAME\""_s);
             } else if (!IsValidDatabaseName(value)) {
-                Error(file, number,
-                      u"a name may hold only letters, digits, '-' and '_'"_s);
+                Error(file, number, u"a name may hold only letters, digits, '-' and '_'"_s);
             } else {
                 out.name = value;
             }
@@ -270,7 +270,8 @@ public:
         static const QRegularExpression number(u"^[0-9]{3}$"_s);
         static const QRegularExpression html(u"^([0-9]{3})\\.html$"_s);
         const int countries = int(db.countries.size());
-        for (const QString& folder : data.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QString& folder :
+             data.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
             const int n = folder.toInt();
             if (!number.match(folder).hasMatch() || n < 1 || n > countries ||
                 !QFileInfo(data.filePath(folder)).isDir()) {
@@ -280,7 +281,8 @@ public:
                 continue;
             }
             const QDir texts(data.filePath(folder));
-            for (const QString& name : texts.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+            for (const QString& name : texts.entryList(
+                     QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
                 const auto m = html.match(name);
                 const int s = m.hasMatch() ? m.captured(1).toInt() : 0;
                 if (s < 1 || s > total) {
@@ -297,9 +299,10 @@ public:
                 if (!bytes)
                     continue;
                 if (bytes->size() > kDataTextCapacity) {
-                    Error(PathOf(relative), 0, QStringLiteral("%1 bytes, at most %2 fit")
-                                                   .arg(bytes->size())
-                                                   .arg(kDataTextCapacity));
+                    Error(PathOf(relative), 0,
+                          QStringLiteral("%1 bytes, at most %2 fit")
+                              .arg(bytes->size())
+                              .arg(kDataTextCapacity));
                     continue;
                 }
                 auto& texts = db.countries[size_t(n - 1)].texts;
@@ -316,7 +319,8 @@ public:
             return;
         static const QRegularExpression bmp(u"^([0-9]{3})\\.bmp$"_s);
         const int countries = int(db.countries.size());
-        for (const QString& name : maps.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QString& name :
+             maps.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
             const auto m = bmp.match(name);
             const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
             if (n < 1 || n > countries) {
@@ -329,9 +333,10 @@ public:
             if (!bytes)
                 continue;
             if (bytes->size() > kMapCapacity) {
-                Error(maps.filePath(name), 0, QStringLiteral("%1 bytes, at most %2 fit")
-                                                  .arg(bytes->size())
-                                                  .arg(kMapCapacity));
+                Error(maps.filePath(name), 0,
+                      QStringLiteral("%1 bytes, at most %2 fit")
+                          .arg(bytes->size())
+                          .arg(kMapCapacity));
                 continue;
             }
             db.countries[size_t(n - 1)].map = *bytes;
