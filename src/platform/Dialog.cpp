@@ -397,6 +397,12 @@ void CDialog::Dispatch(const Message& msg)
     case msg::SettingChange:
         OnSettingChange();
         break;
+    case msg::Close:
+        OnCancel();
+        break;
+    case msg::Command:
+        OnCommand(int(msg.wParam & 0xFFFF));
+        break;
     case msg::KeyDown:
     case msg::KeyUp:
     case msg::PenDown:

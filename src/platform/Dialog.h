@@ -104,7 +104,9 @@ public:
 
     // ---- messages and timers ----
     // Queues a message behind every message already waiting. It reaches FilterMessage and, when
-    // not consumed, OnScroll (HScroll / VScroll) or OnMessage (anything else).
+    // not consumed: msg::HScroll / VScroll -> OnScroll, msg::Timer -> OnTimer, msg::SettingChange
+    // -> OnSettingChange, msg::Close -> OnCancel, msg::Command -> OnCommand, anything else (e.g.
+    // msg::App + n) -> OnMessage.
     void PostMessage(unsigned id, std::intptr_t wParam = 0, std::intptr_t lParam = 0);
     // Handles a message at once: FilterMessage, then the same dispatch as PostMessage. Returns
     // true when the pre-filter consumed it.

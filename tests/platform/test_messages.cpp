@@ -60,6 +60,18 @@ TEST(Messages, ReachThePreFilterInQueueOrder)
     EXPECT_EQ(screen.messages[0].wParam, 37);
 }
 
+TEST(Messages, PostedCommandAndCloseRequestRunTheirHandlers)
+{
+    RecordingScreen screen;
+    const int result = RunScreen(screen, [&] {
+        screen.PostMessage(msg::Command, 57664);
+        screen.PostMessage(msg::Close);
+    });
+    EXPECT_EQ(screen.commands, std::vector<int>{57664});
+    EXPECT_EQ(screen.okCount, 1); // close = cancel = OK by default
+    EXPECT_EQ(result, IDOK);
+}
+
 TEST(Messages, AutoRepeatMakesKeyDownsOnly)
 {
     RecordingScreen screen;
