@@ -7,6 +7,7 @@
 #include "platform/System.h"
 #include "res/Resources.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -936,9 +937,17 @@ void CTreeCtrl::SelectDropTarget(TreeItem item)
         tree->dropItem->setForeground(0, QBrush());
     }
     tree->dropItem = Owns(item) ? item.Raw() : nullptr;
+    // While an item carries the drop-target highlight it is the only highlighted item: the
+    // selection of the current item is not drawn.
+    QPalette pal = tree->palette();
+    const QPalette standard = QApplication::palette();
+    pal.setColor(QPalette::Highlight, tree->dropItem ? pal.color(QPalette::Base) : standard.color(QPalette::Highlight));
+    pal.setColor(QPalette::HighlightedText,
+                 tree->dropItem ? pal.color(QPalette::Text) : standard.color(QPalette::HighlightedText));
+    tree->setPalette(pal);
     if (tree->dropItem) {
-        tree->dropItem->setBackground(0, tree->palette().color(QPalette::Highlight));
-        tree->dropItem->setForeground(0, tree->palette().color(QPalette::HighlightedText));
+        tree->dropItem->setBackground(0, standard.color(QPalette::Highlight));
+        tree->dropItem->setForeground(0, standard.color(QPalette::HighlightedText));
     }
 }
 

@@ -77,6 +77,7 @@ public:
     // InitScreen) it makes DoModal return `result` right after InitScreen.
     void EndDialog(int result);
     bool IsRunning() const { return running; }
+    bool IsEnding() const { return running && endRequested; } // EndDialog called, loop not left yet
     bool IsInFront() const; // running and the top of the device's stack
 
     // ---- caption ----

@@ -15,6 +15,7 @@
 
 #include <QWidget>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace vt::test {
@@ -193,6 +194,23 @@ TEST(Modal, ClosingTheDeviceWindowEndsEveryRun)
     EXPECT_EQ(inner, IDCANCEL);
     EXPECT_EQ(outer, IDCANCEL);
     Device::Reset();
+}
+
+TEST(TestSupport, WorkThatLeavesTheScreenRunningFailsInsteadOfHanging)
+{
+    RecordingScreen screen;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            WhenModalRuns([] {});
+            EXPECT_EQ(screen.DoModal(), IDCANCEL);
+        },
+        "screen 102 was left running");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            WhenModalRuns([] {});
+            MessageBox(QStringLiteral("x"), QStringLiteral("y"));
+        },
+        "message box was left open");
 }
 
 TEST(Timers, TicksPassThePreFilterAndRearmingReplacesThePeriod)
