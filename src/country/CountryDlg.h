@@ -29,7 +29,7 @@ struct HistoryStore;
 //   dlg.SetStartInfo(row, name, countryList, historyList, bookmarkList);
 //   dlg.SetDatabase(db);
 //   dlg.SetHistoryStore(&historyStore);
-//   if (opening a data screen) { dlg.SetDataMode(true); dlg.ComposeFromScreenRef(ref); }
+//   if (opening a data screen) dlg.StartOnDataScreen(ref);
 //   dlg.DoModal();  // always IDOK; the lists have been copied back by then
 class CCountryDlg final : public CDialog
 {
@@ -88,6 +88,12 @@ public:
     void SetHistoryStore(HistoryStore* store);
     // Presets data mode (with ComposeFromScreenRef) so that the screen starts on a data screen.
     void SetDataMode(bool on) { dataMode = on; }
+    // Both at once: data mode and the data screen `ref` names.
+    void StartOnDataScreen(const ScreenRef& ref)
+    {
+        SetDataMode(true);
+        ComposeFromScreenRef(ref);
+    }
 
     // ---- data screens -----------------------------------------------------------------------
     // The data screen of subcategory `subcategory` (1-based) for the current country; sets
