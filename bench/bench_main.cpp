@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -229,7 +230,7 @@ void decode_map_floor(benchmark::State& state)
 
 vt::ScreenRef Bookmark(int i)
 {
-    const QByteArray label = "BM - Bookmarked screen number " + QByteArray::number(i);
+    const QByteArray label = QByteArray("BM - Bookmarked screen number ") + QByteArray::number(i);
     return vt::ScreenRef::Make(label, i % 268, 1000 + i, 300);
 }
 
@@ -240,8 +241,8 @@ QString BookmarkFolder(int count)
     QDir().mkpath(folder);
     QByteArray bytes;
     for (int i = count - 1; i >= 0; --i) {
-        const auto raw = Bookmark(i).Bytes();
-        bytes.append(raw.data(), raw.size());
+        const vt::ScreenRef ref = Bookmark(i);
+        bytes.append(ref.Bytes().data(), ref.Bytes().size());
     }
     QFile file(QDir(folder).filePath(QStringLiteral("bookmark.dat")));
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -298,12 +299,16 @@ void add_entry_floor(benchmark::State& state)
     const int count = int(state.range(0));
     const QString folder = BookmarkFolder(count);
     const std::string path = Native(QDir(folder).filePath(QStringLiteral("bookmark.dat")));
-    std::vector<char> in(size_t(count + 1) * vt::ScreenRef::kSize), out(in.size());
+    std::vector<char> in(size_t(count + 1) * vt::ScreenRef::kSize), out(in.size() + vt::ScreenRef::kSize);
+    const std::string folderName = Native(folder);
     int next = 0;
     for (auto _ : state) {
         const vt::ScreenRef ref = Bookmark(next++ % count);
-        RewriteFloor(path, Native(folder), &ref, ref.LabelBytes(), in, out);
+        const QByteArray label = ref.LabelBytes();
+        RewriteFloor(path, folderName, &ref, label, in, out);
     }
+    if (QFileInfo(QString::fromLocal8Bit(path)).size() != count * vt::ScreenRef::kSize)
+        state.SkipWithError("the file did not keep its length");
 }
 
 void remove_entry(benchmark::State& state)
@@ -328,11 +333,13 @@ void remove_entry_floor(benchmark::State& state)
     const QString folder = BookmarkFolder(count);
     vt::CBookmarkFile file(folder);
     const std::string path = Native(QDir(folder).filePath(QStringLiteral("bookmark.dat")));
-    std::vector<char> in(size_t(count + 1) * vt::ScreenRef::kSize), out(in.size());
+    std::vector<char> in(size_t(count + 1) * vt::ScreenRef::kSize), out(in.size() + vt::ScreenRef::kSize);
+    const std::string folderName = Native(folder);
     int next = 0;
     for (auto _ : state) {
         const vt::ScreenRef ref = Bookmark(next++ % count);
-        RewriteFloor(path, Native(folder), nullptr, ref.LabelBytes(), in, out);
+        const QByteArray label = ref.LabelBytes();
+        RewriteFloor(path, folderName, nullptr, label, in, out);
         state.PauseTiming();
         file.AddEntry(ref);
         state.ResumeTiming();
@@ -354,7 +361,7 @@ std::vector<vt::ScreenRef> HistoryRefs()
 {
     std::vector<vt::ScreenRef> refs;
     for (int i = 0; i < kHistoryLabels; ++i)
-        refs.push_back(vt::ScreenRef::Make("HS - Visited screen " + QByteArray::number(i), i, 2000 + i, 400));
+        refs.push_back(vt::ScreenRef::Make(QByteArray(QByteArray("HS - Visited screen ") + QByteArray::number(i)), i, 2000 + i, 400));
     return refs;
 }
 
@@ -418,16 +425,16 @@ public:
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty())
                 name += "/" + run.run_name.args;
-            const double us = run.GetAdjustedRealTime() *
-                              (run.time_unit == benchmark::kMillisecond   ? 1000.0
-                               : run.time_unit == benchmark::kNanosecond ? 0.001
-                                                                          : 1.0);
+            const double scale = run.time_unit == benchmark::kMillisecond   ? 1000.0
+                                 : run.time_unit == benchmark::kNanosecond ? 0.001
+                                                                            : 1.0;
+            const Times t{run.GetAdjustedRealTime() * scale, run.GetAdjustedCPUTime() * scale};
             if (run.run_type == Run::RT_Iteration)
-                single[name] = us;
+                single[name] = t;
             else if (run.aggregate_name == "median")
-                median[name] = us;
+                median[name] = t;
             else if (run.aggregate_name == "min")
-                minimum[name] = us;
+                minimum[name] = t;
         }
     }
 
@@ -435,8 +442,8 @@ public:
     {
         ConsoleReporter::Finalize();
         const auto& best = median.empty() ? single : median;
-        std::printf("\n%-22s %12s %12s %7s %9s\n", "case", "median us", "floor us", "ratio",
-                    "min ratio");
+        std::printf("\n%-22s %12s %12s %7s %9s %9s\n", "case", "median us", "floor us", "ratio",
+                    "min ratio", "cpu ratio");
         for (const auto& [name, value] : best) {
             if (name.find(".floor") != std::string::npos)
                 continue;
@@ -447,16 +454,24 @@ public:
             if (floor == best.end())
                 continue;
             const auto mn = minimum.find(name), mf = minimum.find(floorName);
-            std::printf("%-22s %12.2f %12.2f %7.2f", name.c_str(), value, floor->second,
-                        value / floor->second);
+            std::printf("%-22s %12.2f %12.2f %7.2f", name.c_str(), value.real, floor->second.real,
+                        value.real / floor->second.real);
             if (mn != minimum.end() && mf != minimum.end())
-                std::printf(" %9.2f", mn->second / mf->second);
-            std::printf("\n");
+                std::printf(" %9.2f", mn->second.real / mf->second.real);
+            else
+                std::printf(" %9s", "");
+            std::printf(" %9.2f\n", value.cpu / floor->second.cpu);
         }
     }
 
 private:
-    std::map<std::string, double> single, median, minimum;
+    // Wall-clock and CPU time (user + system of the process) of one iteration, in microseconds.
+    struct Times
+    {
+        double real = 0;
+        double cpu = 0;
+    };
+    std::map<std::string, Times> single, median, minimum;
 };
 
 double Minimum(const std::vector<double>& v)

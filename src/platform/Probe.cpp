@@ -33,9 +33,8 @@ void OnIdle()
         return;
     open = false;
     CDialog* front = Device::Instance().Front();
-    const QByteArray caption = front ? front->Caption().toUtf8() : QByteArray();
-    std::fprintf(out, "latency_ms=%.3f paints=%d front=\"%s\"\n",
-                 double(lastPaintEndNs - inputNs) / 1e6, paints, caption.constData());
+    std::fprintf(out, "latency_ms=%.3f paints=%d front=%d\n", double(lastPaintEndNs - inputNs) / 1e6,
+                 paints, front ? front->DialogId() : 0);
     std::fflush(out);
 }
 

@@ -7,7 +7,7 @@
 // VANTOREL_PROBE=FILE  input-to-paint latency: from the dispatch of an input message (key
 //   down/up, pen down/up) to the end of the last paint of the device screen that followed it
 //   before the program went idle again. One line per input gesture is appended to FILE
-//   ("-" = stderr):  latency_ms=<ms> paints=<n> front="<caption of the screen in front>"
+//   ("-" = stderr):  latency_ms=<ms> paints=<n> front=<dialog number of the screen in front>
 //   Input that arrives before the previous gesture has painted belongs to that gesture.
 // VANTOREL_EXIT_AFTER_PAINT=1  the program closes the device screen (and so ends) right after
 //   the first paint of the device screen with a screen in front (whole-program start-up).
