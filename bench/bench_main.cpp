@@ -62,10 +62,10 @@ bool PReadAll(int fd, void* out, size_t length, off_t offset)
 
 void open_index(benchmark::State& state)
 {
-    for (auto _ : state) {
-        vt::CCountryDb db(g_db.dataPath);
+    // The program opens its one reader once, at start-up.
+    vt::CCountryDb db(g_db.dataPath);
+    for (auto _ : state)
         benchmark::DoNotOptimize(db.Open());
-    }
 }
 
 void open_index_floor(benchmark::State& state)
@@ -208,20 +208,23 @@ void decode_map_floor(benchmark::State& state)
 {
     const std::string path = Native(g_db.mapsPath);
     const std::string bitmap = Native(QDir(g_dir).filePath(QStringLiteral("map-floor.bmp")));
-    std::vector<Bytef> out(vt::kMapCapacity);
     std::vector<unsigned char> table(vt::kMapTableSize);
     std::vector<Bytef> in;
     for (auto _ : state) {
+        // The buffer lives for the call only, as the reader's does; the bitmap file is made
+        // afresh (removed, then created exclusively), as the reader's is.
+        std::unique_ptr<Bytef[]> out(new Bytef[vt::kMapCapacity]);
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         PReadAll(fd, table.data(), table.size(), 0);
         const qint64 start = vt::ReadLe32(table.data() + 8), end = vt::ReadLe32(table.data() + 12);
         in.resize(size_t(end - start));
         PReadAll(fd, in.data(), in.size(), off_t(start));
         ::close(fd);
-        uLongf outLength = uLongf(out.size());
-        uncompress(out.data(), &outLength, in.data(), uLong(in.size()));
-        const int outFd = ::open(bitmap.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        benchmark::DoNotOptimize(::write(outFd, out.data(), outLength));
+        uLongf outLength = uLongf(vt::kMapCapacity);
+        uncompress(out.get(), &outLength, in.data(), uLong(in.size()));
+        ::unlink(bitmap.c_str());
+        const int outFd = ::open(bitmap.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        benchmark::DoNotOptimize(::write(outFd, out.get(), outLength));
         ::close(outFd);
     }
 }
@@ -384,7 +387,8 @@ void add_history(benchmark::State& state)
 void add_history_floor(benchmark::State& state)
 {
     // A linear search of the 20 stored labels, the entry replaced, one row inserted at the top
-    // of the entries and the oldest row dropped.
+    // of the entries, the oldest row dropped, and the new row's width measured (the list's
+    // horizontal extent has to fit it).
     CBenchScreen screen;
     vt::CListBox& list = *screen.ListBox(1025);
     vt::HistoryStore store;
@@ -409,6 +413,7 @@ void add_history_floor(benchmark::State& state)
         store.entries[size_t(slot)] = refs[size_t(i)];
         list.InsertString(2, texts[size_t(i)]);
         list.DeleteString(22);
+        benchmark::DoNotOptimize(list.TextExtent(texts[size_t(i)]));
     }
 }
 
@@ -513,9 +518,32 @@ void Register()
 
 } // namespace
 
+// --vt_bookmark=DATAFILE,COUNTRY,SUBCATEGORY,FOLDER: stores a bookmark of that data screen
+// (1-based numbers) in FOLDER's bookmark file, for the program runs of bench/run.
+int MakeBookmark(const QString& spec)
+{
+    const QStringList parts = spec.split(u',');
+    if (parts.size() != 4)
+        return 2;
+    vt::CCountryDb db(parts[0]);
+    if (db.Open() == 0)
+        return 2;
+    const int country = parts[1].toInt(), subcategory = parts[2].toInt();
+    const vt::RecordSpan span = db.DataRecordSpan(country, subcategory);
+    const QString label = db.CountryCode(country).value_or(QString()) + u" - " +
+                          db.ReadCountryNames().value(country - 1) + u": " +
+                          db.ReadSubcategoryName(subcategory);
+    vt::ScreenRef ref = vt::ScreenRef::Make({}, country - 1, qint32(span.offset), qint32(span.length));
+    ref.SetLabel(label);
+    return vt::CBookmarkFile(parts[3]).AddEntry(ref) ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--vt_bookmark=", 14) == 0)
+            return MakeBookmark(QString::fromLocal8Bit(argv[i] + 14));
     bool small = false;
     QString dir;
     std::vector<char*> rest;
