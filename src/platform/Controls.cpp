@@ -175,7 +175,12 @@ public:
     int extent = 0;
 
     int RowHeight() const { return fontMetrics().height() + 1; }
-    int VisibleRows() const { return std::max(1, viewport()->height() / RowHeight()); }
+    int VisibleRows() const
+    {
+        // A list that has never been shown has no laid-out viewport yet.
+        const int height = isVisible() ? viewport()->height() : contentsRect().height();
+        return std::max(1, height / RowHeight());
+    }
     int MaxTop() const { return std::max(0, int(rows.size()) - VisibleRows()); }
 
     void UpdateBars()

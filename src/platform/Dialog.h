@@ -70,7 +70,8 @@ public:
 
     // ---- modal run ----
     // Pushes the screen on the device's stack, runs InitScreen, then a nested event loop until
-    // EndDialog; pops the screen and returns the result. Returns IDCANCEL at once when the
+    // EndDialog; pops the screen, stops its timers, drops the messages still posted to it and
+    // returns the result. Returns IDCANCEL at once when the
     // program is ending (the device window was closed); -1 when the screen is running already.
     int DoModal();
     // Ends the modal run with `result` once the current handler returns. Before DoModal (e.g. from

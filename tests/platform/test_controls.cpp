@@ -12,6 +12,8 @@
 
 #include "support/TempDir.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -107,6 +109,19 @@ TEST(ListBox, RowsTopIndexAndHorizontalExtent)
     EXPECT_EQ(list.GetHorizontalExtent(), 0);
     list.SetHorizontalExtent(100);
     EXPECT_EQ(list.GetHorizontalExtent(), 100);
+    // The horizontal scroll bar scrolls over the extent.
+    RunScreen(screen, [&] {
+        list.Show();
+        list.SetHorizontalExtent(500);
+        input::ProcessEvents();
+        auto* area = qobject_cast<QAbstractScrollArea*>(list.Widget());
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 500 - list.ClientRect().width());
+        EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+        list.SetHorizontalExtent(10); // narrower than the list: nothing to scroll
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        screen.EndDialog(IDOK);
+    });
     const int wide = list.TextExtent(QStringLiteral("A rather long history label for a country"));
     EXPECT_GT(wide, list.TextExtent(QStringLiteral("A")));
     list.ResetContent();

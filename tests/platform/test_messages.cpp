@@ -61,6 +61,19 @@ TEST(Messages, ReachThePreFilterInQueueOrder)
     EXPECT_EQ(screen.messages[0].wParam, 37);
 }
 
+TEST(Messages, TapOnABlankPartOfTheScreenKeepsTheFocus)
+{
+    RecordingScreen screen;
+    RunScreen(screen, [&] {
+        input::Tap(Center(*screen.ListBox(1001)));
+        EXPECT_TRUE(screen.ListBox(1001)->HasFocus());
+        input::Tap(QPoint(2, kCaptionHeight + 2));
+        EXPECT_TRUE(screen.ListBox(1001)->HasFocus());
+        EXPECT_EQ(screen.seen.back().control, 0); // the screen's own pen message
+        screen.EndDialog(IDOK);
+    });
+}
+
 TEST(Messages, PostedCommandAndCloseRequestRunTheirHandlers)
 {
     RecordingScreen screen;
@@ -224,6 +237,7 @@ TEST(Timers, TicksPassThePreFilterAndRearmingReplacesThePeriod)
         while (screen.ticks.size() < 2 && clock.elapsed() < 5000)
             input::ProcessEvents(10);
         screen.KillTimer(1);
+        screen.SetTimer(2, 1000); // still armed when the run ends: stopped with it
         const std::size_t after = screen.ticks.size();
         input::ProcessEvents(50);
         EXPECT_EQ(screen.ticks.size(), after); // stopped
@@ -232,6 +246,7 @@ TEST(Timers, TicksPassThePreFilterAndRearmingReplacesThePeriod)
     });
     ASSERT_GE(screen.ticks.size(), 2u);
     EXPECT_EQ(screen.ticks[0], 1);
+    EXPECT_FALSE(screen.IsTimerArmed(2));
     EXPECT_FALSE(screen.SeenIds({msg::Timer}).empty());
     for (const Message& m : screen.seen)
         if (m.id == msg::Timer)
