@@ -5,6 +5,7 @@
 #include "app/AboutDlg.h"
 #include "data/DataFiles.h"
 #include "data/Text.h"
+#include "html/HelpDlg.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -236,7 +237,8 @@ void CHomeDlg::OpenCountryScreenAt(int row, const QString& name, const ScreenRef
 
 void CHomeDlg::OnHelp()
 {
-    // The help screen is built with the HTML pane; until it exists the button does nothing.
+    CHelpDlg help;
+    help.DoModal();
 }
 
 void CHomeDlg::OnAbout()

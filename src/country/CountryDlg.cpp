@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "country/CountryDlg.h"
 
+#include "clip/CopyCommands.h"
 #include "data/CountryDb.h"
 #include "html/HtmlPane.h"
 #include "marks/HistoryStore.h"
@@ -178,8 +179,22 @@ void CCountryDlg::CopyList(const CListBox& source, CListBox& destination)
 void CCountryDlg::OnCommand(int id)
 {
     switch (id) {
+    case kCmdCopyWord: OnCopyWord(); break;
+    case kCmdCopyDefinition: OnCopyDefinition(); break;
     default: break;
     }
+}
+
+void CCountryDlg::OnCopyWord()
+{
+    if (htmlPane)
+        CopySelectedWord(*htmlPane);
+}
+
+void CCountryDlg::OnCopyDefinition()
+{
+    if (htmlPane)
+        CopyDefinition(*htmlPane);
 }
 
 void CCountryDlg::OnNotify(const Notification& n)

@@ -160,6 +160,10 @@ private:
 
     // ---- bookmark and history lists (CountryMarks.cpp) --------------------------------------
 
+    // ---- Copy pop-up items: the data screen to the clipboard (CountryDlg.cpp) ---------------
+    void OnCopyWord();       // 32805 "Copy Selected Word"
+    void OnCopyDefinition(); // 32831 "Copy Definition"
+
     // ---- controls (bound at construction; owned by the dialog) -----------------------------
     CListBox* historyList = nullptr;  // 1025
     CListBox* bookmarkList = nullptr; // 1023
