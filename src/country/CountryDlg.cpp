@@ -170,6 +170,8 @@ void CCountryDlg::LeaveOrClose()
 
 // ---- dispatch --------------------------------------------------------------------------------
 
+// Commands: the tool buttons of both tool bars (kCmd...), the Tool menu and the copy pop-up.
+// Each handler lives with its concern (navigation, bookmark and history lists, copying).
 void CCountryDlg::OnCommand(int id)
 {
     switch (id) {
