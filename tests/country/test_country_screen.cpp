@@ -224,6 +224,9 @@ TEST_F(CountryScreenTest, ChoosingCategoriesFollowsTheExpandRules)
         EXPECT_EQ(tree.GetSelectedItem(), population);
         EXPECT_TRUE(tree.IsExpanded(people));
         EXPECT_TRUE(tree.IsExpanded(geography));
+        // A tap on the current item changes nothing, so the same screen does not open again.
+        input::Tap(tree.GetItemRect(population).center());
+        EXPECT_FALSE(dlg.IsDataMode());
 
         // Collapsing the remembered parent with its button: the tree makes it current, which
         // does nothing more than the collapse and the closed book.
