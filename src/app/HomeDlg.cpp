@@ -3,17 +3,13 @@
 #include "app/HomeDlg.h"
 
 #include "app/AboutDlg.h"
+#include "country/CountryDlg.h"
 #include "data/DataFiles.h"
 #include "data/Text.h"
 
 #include <QIcon>
 #include <QPixmap>
 #include <QWidget>
-
-#if __has_include("country/CountryDlg.h")
-#include "country/CountryDlg.h"
-#define VT_HAVE_COUNTRY_SCREEN 1
-#endif
 
 namespace vt {
 
@@ -205,21 +201,15 @@ void CHomeDlg::OnCountryChosen()
 
 void CHomeDlg::OpenCountryScreen(int row, const QString& name)
 {
-#ifdef VT_HAVE_COUNTRY_SCREEN
     CCountryDlg country;
     country.SetStartInfo(row, name, *countryList, *historyList, *bookmarkList);
     country.SetDatabase(countryDb);
     country.SetHistoryStore(&historyStore);
     country.DoModal();
-#else
-    (void)row;
-    (void)name;
-#endif
 }
 
 void CHomeDlg::OpenCountryScreenAt(int row, const QString& name, const ScreenRef& ref)
 {
-#ifdef VT_HAVE_COUNTRY_SCREEN
     CCountryDlg country;
     country.SetStartInfo(row, name, *countryList, *historyList, *bookmarkList);
     country.SetDatabase(countryDb);
@@ -227,11 +217,6 @@ void CHomeDlg::OpenCountryScreenAt(int row, const QString& name, const ScreenRef
     if (!ref.IsCountryPage())
         country.StartOnDataScreen(ref);
     country.DoModal();
-#else
-    (void)row;
-    (void)name;
-    (void)ref;
-#endif
 }
 
 void CHomeDlg::OnHelp()
