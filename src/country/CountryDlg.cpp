@@ -3,6 +3,7 @@
 #include "country/CountryDlg.h"
 
 #include "data/CountryDb.h"
+#include "data/DataFiles.h"
 #include "html/HtmlPane.h"
 #include "marks/HistoryStore.h"
 #include "platform/Paint.h"
@@ -11,17 +12,23 @@
 namespace vt {
 
 namespace {
-// Rows of the drop-down bookmark list that the screen adds and removes itself.
-constexpr char16_t kBookmarksRow[] = u"Bookmarks";
-constexpr char16_t kMarkRow[] = u"---Mark this---";
 // String-table numbers of the tool tips.
 constexpr int kStrBookmark = 1, kStrHistory = 2, kStrCopy = 3, kStrHelp = 4, kStrHome = 5;
 // A country screen's bookmark list that holds fewer rows than this has no entries: only its
 // fixed rows, which the home screen's list must not get back.
 constexpr int kBookmarkRowsWithEntry = 4;
+QString FolderForBookmarks()
+{
+    if (std::optional<QString> folder = BookmarkFolder())
+        return *folder;
+    // Neither folder is usable: reading finds no file and every change is reported as failed.
+    return CurrentDataPlaces().userFolder;
+}
+
 } // namespace
 
-CCountryDlg::CCountryDlg() : CDialog(kDialogId)
+CCountryDlg::CCountryDlg()
+    : CDialog(kDialogId), bookmarkFolder(FolderForBookmarks()), visitLog(bookmarkFolder)
 {
     historyList = ListBox(kHistoryList);
     bookmarkList = ListBox(kBookmarkList);
@@ -73,9 +80,9 @@ bool CCountryDlg::InitScreen()
         }
     }
     if (homeBookmarkList && bookmarkList)
-        CopyList(*homeBookmarkList, *bookmarkList);
+        visitLog.CopyList(*homeBookmarkList, *bookmarkList);
     if (homeHistoryList && historyList)
-        CopyList(*homeHistoryList, *historyList);
+        visitLog.CopyList(*homeHistoryList, *historyList);
     SetTimer(kTimer, kStartTimerMs);
     if (bookmarkList)
         bookmarkListRect = bookmarkList->WindowRect();
@@ -154,23 +161,11 @@ void CCountryDlg::LeaveOrClose()
         else
             bookmarkList->DeleteString(1); // the mark row
         if (homeBookmarkList)
-            CopyList(*bookmarkList, *homeBookmarkList);
+            visitLog.CopyList(*bookmarkList, *homeBookmarkList);
     }
     if (historyList && homeHistoryList)
-        CopyList(*historyList, *homeHistoryList);
+        visitLog.CopyList(*historyList, *homeHistoryList);
     EndDialog(IDOK);
-}
-
-void CCountryDlg::CopyList(const CListBox& source, CListBox& destination)
-{
-    destination.ResetContent();
-    int widest = 0;
-    for (int row = 0; row < source.GetCount(); ++row) {
-        const QString text = source.GetText(row);
-        destination.AddString(text);
-        widest = std::max(widest, source.TextExtent(text));
-    }
-    destination.SetHorizontalExtent(widest);
 }
 
 // ---- dispatch --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "marks/ScreenRef.h"
+#include "marks/VisitLog.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 
@@ -145,7 +146,6 @@ private:
     void DrawHeader(CPaintDC& dc);
     void UpdateFlag();
     void HideInputPanelButton();
-    void CopyList(const CListBox& source, CListBox& destination);
 
     // ---- category tree (CountryTree.cpp) ---------------------------------------------------
     void BuildCategoryTree();
@@ -174,6 +174,8 @@ private:
     HistoryStore* historyStore = nullptr;
 
     // ---- owned ------------------------------------------------------------------------------
+    QString bookmarkFolder; // where "bookmark.dat" lives
+    CVisitLog visitLog;     // bookmark and history operations of this screen
     std::unique_ptr<CHtmlPane> htmlPane;
     std::unique_ptr<CImageList> imageList;
     std::vector<TreeItem> categoryItems; // slot k - 1 holds category k

@@ -419,6 +419,7 @@ QWidget* Device::Window() const { return window.get(); }
 void Device::Close()
 {
     window->close();
+    CloseAll(); // also when the window was never shown
 }
 
 void Device::CloseAll()

@@ -19,6 +19,7 @@
 #include "support/TempDir.h"
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -352,6 +353,56 @@ TEST_F(CountryScreenTest, DataScreenFromTheTree)
             dlg.PerformOK();
             dlg.PerformOK();
         });
+    }
+}
+
+TEST_F(CountryScreenTest, SubcategoryChoiceIsRecordedInTheHistoryAndTheMapChoiceIsNot)
+{
+    struct Case
+    {
+        bool mapsFile;
+        int viewers;     // map viewers run
+        int boxes;       // message boxes shown
+    };
+    for (const Case c : {Case{true, 1, 0}, Case{false, 0, 1}}) {
+        if (!c.mapsFile)
+            QFile::remove(files.mapsPath);
+        ScopedDataPlaces places({.programFolder = tmp.File(u"db"_s),
+                                 .runtimeFolder = tmp.File(u"run"_s)});
+        store = HistoryStore();
+        homeHistory().ResetContent();
+        boxes.Clear();
+        CCountryDlg dlg;
+        Prepare(dlg, 0);
+        int viewers = 0;
+        Run(dlg, [&] {
+            CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+            CListBox& history = *dlg.ListBox(CCountryDlg::kHistoryList);
+            WhenModalRuns([&] {
+                if (Device::Instance().Front() != &dlg) {
+                    ++viewers;
+                    Device::Instance().Front()->PerformOK();
+                }
+            });
+            tree.SelectItem(Find(tree, u"Map"_s));
+            input::ProcessEvents(10);
+            EXPECT_FALSE(dlg.IsDataMode());
+            EXPECT_EQ(store.count, 0);
+            EXPECT_EQ(history.GetCount(), 0);
+
+            tree.SelectItem(Find(tree, u"Area"_s));
+            EXPECT_TRUE(dlg.IsDataMode());
+            EXPECT_EQ(store.count, 1);
+            EXPECT_EQ(store.entries[0].LabelBytes(), QByteArray("CI - Geography:Area"));
+            EXPECT_EQ(store.entries[0].recordOffset(), dlg.RecordOffset());
+            ASSERT_EQ(history.GetCount(), 3);
+            EXPECT_EQ(history.GetText(2), u"CI - Geography:Area"_s);
+            dlg.PerformOK();
+            dlg.PerformOK();
+        });
+        EXPECT_EQ(viewers, c.viewers);
+        EXPECT_EQ(int(boxes.Boxes().size()), c.boxes);
+        EXPECT_EQ(homeHistory().GetCount(), 3);
     }
 }
 
