@@ -57,9 +57,15 @@ void CCountryDlg::SetStartInfo(int index, const QString& name, CListBox& countri
     }
 }
 
-void CCountryDlg::SetDatabase(CCountryDb& database) { db = &database; }
+void CCountryDlg::SetDatabase(CCountryDb& database)
+{
+    db = &database;
+}
 
-void CCountryDlg::SetHistoryStore(HistoryStore* store) { historyStore = store; }
+void CCountryDlg::SetHistoryStore(HistoryStore* store)
+{
+    historyStore = store;
+}
 
 bool CCountryDlg::InitScreen()
 {
@@ -95,8 +101,12 @@ bool CCountryDlg::InitScreen()
 
 void CCountryDlg::CreateMenuBar()
 {
-    toolTips = {QString(), LoadString(kStrHome), LoadString(kStrBookmark), LoadString(kStrHistory),
-                LoadString(kStrHelp), LoadString(kStrHelp)};
+    toolTips = {QString(),
+                LoadString(kStrHome),
+                LoadString(kStrBookmark),
+                LoadString(kStrHistory),
+                LoadString(kStrHelp),
+                LoadString(kStrHelp)};
     CMenuBar& bar = MenuBar();
     // Each step needs the one before it; the screen runs with what could be made.
     if (bar.Create() && bar.LoadMenuBar(kToolMenuBar) && bar.LoadToolBar(kTreeToolBar) &&
@@ -140,9 +150,15 @@ void CCountryDlg::ApplyMode()
     HideInputPanelButton();
 }
 
-void CCountryDlg::ArmModeTimer() { SetTimer(kTimer, kModeTimerMs); }
+void CCountryDlg::ArmModeTimer()
+{
+    SetTimer(kTimer, kModeTimerMs);
+}
 
-void CCountryDlg::HideInputPanelButton() { MenuBar().HideInputPanelButton(); }
+void CCountryDlg::HideInputPanelButton()
+{
+    MenuBar().HideInputPanelButton();
+}
 
 void CCountryDlg::LeaveOrClose()
 {
@@ -170,10 +186,13 @@ void CCountryDlg::LeaveOrClose()
 
 // ---- dispatch --------------------------------------------------------------------------------
 
+// Commands: the tool buttons of both tool bars (kCmd...), the Tool menu and the copy pop-up.
+// Each handler lives with its concern (navigation, bookmark and history lists, copying).
 void CCountryDlg::OnCommand(int id)
 {
     switch (id) {
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -181,10 +200,17 @@ void CCountryDlg::OnNotify(const Notification& n)
 {
     if (n.control == kTree) {
         switch (n.code) {
-        case Notify::TreeSelChanged: OnTreeSelChanged(); break;
-        case Notify::TreeClick: OnTreeClick(); break;
-        case Notify::TreeItemExpanded: OnTreeItemExpanded(); break;
-        default: break;
+        case Notify::TreeSelChanged:
+            OnTreeSelChanged();
+            break;
+        case Notify::TreeClick:
+            OnTreeClick();
+            break;
+        case Notify::TreeItemExpanded:
+            OnTreeItemExpanded();
+            break;
+        default:
+            break;
         }
     }
 }
