@@ -60,7 +60,7 @@ bool CHomeDlg::InitScreen()
 
     if (!appIcon.isNull())
         Device::Instance().Window()->setWindowIcon(QIcon(QPixmap::fromImage(appIcon)));
-    CWaitCursor wait;
+    BeginWaitCursor();
 
     OpenFailure failure = OpenFailure::None;
     countryCount = countryDb.Open(&failure);
@@ -87,6 +87,7 @@ bool CHomeDlg::InitScreen()
     countryListWindow = countryList;
 
     historyList->SetHorizontalExtent(kHistoryExtent);
+    EndWaitCursor();
     return true;
 }
 
