@@ -58,9 +58,15 @@ void CCountryDlg::SetStartInfo(int index, const QString& name, CListBox& countri
     }
 }
 
-void CCountryDlg::SetDatabase(CCountryDb& database) { db = &database; }
+void CCountryDlg::SetDatabase(CCountryDb& database)
+{
+    db = &database;
+}
 
-void CCountryDlg::SetHistoryStore(HistoryStore* store) { historyStore = store; }
+void CCountryDlg::SetHistoryStore(HistoryStore* store)
+{
+    historyStore = store;
+}
 
 bool CCountryDlg::InitScreen()
 {
@@ -96,8 +102,12 @@ bool CCountryDlg::InitScreen()
 
 void CCountryDlg::CreateMenuBar()
 {
-    toolTips = {QString(), LoadString(kStrHome), LoadString(kStrBookmark), LoadString(kStrHistory),
-                LoadString(kStrHelp), LoadString(kStrHelp)};
+    toolTips = {QString(),
+                LoadString(kStrHome),
+                LoadString(kStrBookmark),
+                LoadString(kStrHistory),
+                LoadString(kStrHelp),
+                LoadString(kStrHelp)};
     CMenuBar& bar = MenuBar();
     // Each step needs the one before it; the screen runs with what could be made.
     if (bar.Create() && bar.LoadMenuBar(kToolMenuBar) && bar.LoadToolBar(kTreeToolBar) &&
@@ -141,9 +151,15 @@ void CCountryDlg::ApplyMode()
     HideInputPanelButton();
 }
 
-void CCountryDlg::ArmModeTimer() { SetTimer(kTimer, kModeTimerMs); }
+void CCountryDlg::ArmModeTimer()
+{
+    SetTimer(kTimer, kModeTimerMs);
+}
 
-void CCountryDlg::HideInputPanelButton() { MenuBar().HideInputPanelButton(); }
+void CCountryDlg::HideInputPanelButton()
+{
+    MenuBar().HideInputPanelButton();
+}
 
 void CCountryDlg::LeaveOrClose()
 {
@@ -176,9 +192,14 @@ void CCountryDlg::LeaveOrClose()
 void CCountryDlg::OnCommand(int id)
 {
     switch (id) {
-    case kCmdCopyWord: OnCopyWord(); break;
-    case kCmdCopyDefinition: OnCopyDefinition(); break;
-    default: break;
+    case kCmdCopyWord:
+        OnCopyWord();
+        break;
+    case kCmdCopyDefinition:
+        OnCopyDefinition();
+        break;
+    default:
+        break;
     }
 }
 
@@ -198,10 +219,17 @@ void CCountryDlg::OnNotify(const Notification& n)
 {
     if (n.control == kTree) {
         switch (n.code) {
-        case Notify::TreeSelChanged: OnTreeSelChanged(); break;
-        case Notify::TreeClick: OnTreeClick(); break;
-        case Notify::TreeItemExpanded: OnTreeItemExpanded(); break;
-        default: break;
+        case Notify::TreeSelChanged:
+            OnTreeSelChanged();
+            break;
+        case Notify::TreeClick:
+            OnTreeClick();
+            break;
+        case Notify::TreeItemExpanded:
+            OnTreeItemExpanded();
+            break;
+        default:
+            break;
         }
     }
 }

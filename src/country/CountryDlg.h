@@ -165,9 +165,9 @@ private:
     void OnCopyDefinition(); // 32831 "Copy Definition"
 
     // ---- controls (bound at construction; owned by the dialog) -----------------------------
-    CListBox* historyList = nullptr;  // 1025
-    CListBox* bookmarkList = nullptr; // 1023
-    CTreeCtrl* tree = nullptr;        // 1006
+    CListBox* historyList = nullptr;    // 1025
+    CListBox* bookmarkList = nullptr;   // 1023
+    CTreeCtrl* tree = nullptr;          // 1006
     CBitmapCtrl* flagControl = nullptr; // 1027
 
     // ---- from the home screen (not owned) ---------------------------------------------------

@@ -16,7 +16,10 @@ CHtmlPane::CHtmlPane(CDialog& parent, int x, int y, int width, int height)
 {
 }
 
-CHtmlPane::~CHtmlPane() { Destroy(); }
+CHtmlPane::~CHtmlPane()
+{
+    Destroy();
+}
 
 void CHtmlPane::Create()
 {
@@ -56,8 +59,14 @@ void CHtmlPane::ScrollPage(bool down)
     pageToggle = 1;
 }
 
-void CHtmlPane::ScrollPageUp() { ScrollPage(false); }
-void CHtmlPane::ScrollPageDown() { ScrollPage(true); }
+void CHtmlPane::ScrollPageUp()
+{
+    ScrollPage(false);
+}
+void CHtmlPane::ScrollPageDown()
+{
+    ScrollPage(true);
+}
 
 void CHtmlPane::SelectAll()
 {

@@ -343,8 +343,8 @@ TEST_F(CountryScreenTest, DataScreenFromTheTree)
             tree.SelectItem(Find(tree, c.subcategory));
             EXPECT_TRUE(dlg.IsDataMode());
             EXPECT_EQ(dlg.ScreenHtml(), c.html);
-            const RecordSpan span = db->DataRecordSpan(c.index + 1, int(tree.GetItemData(
-                                                                       tree.GetSelectedItem())));
+            const RecordSpan span =
+                db->DataRecordSpan(c.index + 1, int(tree.GetItemData(tree.GetSelectedItem())));
             EXPECT_EQ(dlg.RecordOffset(), span.offset);
             EXPECT_EQ(dlg.RecordLength(), span.length);
             // The pane shows it, in place of the tree.
@@ -364,14 +364,14 @@ TEST_F(CountryScreenTest, SubcategoryChoiceIsRecordedInTheHistoryAndTheMapChoice
     struct Case
     {
         bool mapsFile;
-        int viewers;     // map viewers run
-        int boxes;       // message boxes shown
+        int viewers; // map viewers run
+        int boxes;   // message boxes shown
     };
     for (const Case c : {Case{true, 1, 0}, Case{false, 0, 1}}) {
         if (!c.mapsFile)
             QFile::remove(files.mapsPath);
-        ScopedDataPlaces places({.programFolder = tmp.File(u"db"_s),
-                                 .runtimeFolder = tmp.File(u"run"_s)});
+        ScopedDataPlaces places(
+            {.programFolder = tmp.File(u"db"_s), .runtimeFolder = tmp.File(u"run"_s)});
         store = HistoryStore();
         homeHistory().ResetContent();
         boxes.Clear();
@@ -421,8 +421,8 @@ TEST_F(CountryScreenTest, CurrentScreenRefLabels)
     const Case cases[] = {
         {0, {}, "CI - C\xf4te d'Ivoire", true},
         {1, u"Area"_s, "ST - Geography:Area", false},
-        {2, {}, "Neverland", true},                                   // no code
-        {2, u"Currency"_s, "Neverland - Economy:Currency", false},    // no code, data screen
+        {2, {}, "Neverland", true},                                // no code
+        {2, u"Currency"_s, "Neverland - Economy:Currency", false}, // no code, data screen
     };
     for (const Case& c : cases) {
         CCountryDlg dlg;
@@ -501,8 +501,8 @@ TEST_F(CountryScreenTest, DataModeStartShowsThePaneAndToolBar146FromTheFirstPain
     CCountryDlg dlg;
     Prepare(dlg, 0);
     dlg.SetDataMode(true);
-    dlg.ComposeFromScreenRef(ScreenRef::Make("CI - People:Population", 0,
-                                             std::int32_t(span.offset), std::int32_t(span.length)));
+    dlg.ComposeFromScreenRef(ScreenRef::Make("CI - People:Population", 0, std::int32_t(span.offset),
+                                             std::int32_t(span.length)));
     QImage shot;
     Run(dlg, [&] {
         shot = GrabDisplay(u"country-data-start.png"_s);
@@ -517,8 +517,8 @@ TEST_F(CountryScreenTest, DataModeStartShowsThePaneAndToolBar146FromTheFirstPain
         // Ok goes to the tree with tool bar 143.
         dlg.PerformOK();
         EXPECT_EQ(Commands(dlg), (std::vector<int>{32783, 32780, 32781, 32782, 0, 57670}));
-        EXPECT_EQ(ToolTips(dlg), (QStringList{QString(), u"Home"_s, u"Bookmark"_s, u"History"_s,
-                                              u"Help"_s}));
+        EXPECT_EQ(ToolTips(dlg),
+                  (QStringList{QString(), u"Home"_s, u"Bookmark"_s, u"History"_s, u"Help"_s}));
         EXPECT_TRUE(dlg.Tree(CCountryDlg::kTree)->IsVisible());
         dlg.PerformOK();
     });

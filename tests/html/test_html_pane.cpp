@@ -28,10 +28,12 @@ TEST(HtmlPane, DocumentIsTheTextOrTheTextWrapped)
     const Case cases[] = {
         {u"<html><body>x</body></html>"_s, u"<html><body>x</body></html>"_s},
         {u"<html>"_s, u"<html>"_s},
-        {u"<HTML><body>x</body></HTML>"_s, u"<html><body><HTML><body>x</body></HTML></body></html>"_s},
+        {u"<HTML><body>x</body></HTML>"_s,
+         u"<html><body><HTML><body>x</body></HTML></body></html>"_s},
         {u" <html>x"_s, u"<html><body> <html>x</body></html>"_s},
         {u"<htm"_s, u"<html><body><htm</body></html>"_s},
-        {u"Geography:Area<br><br>No Data"_s, u"<html><body>Geography:Area<br><br>No Data</body></html>"_s},
+        {u"Geography:Area<br><br>No Data"_s,
+         u"<html><body>Geography:Area<br><br>No Data</body></html>"_s},
         {QString(), u"<html><body></body></html>"_s},
     };
     for (const Case& c : cases)
@@ -95,7 +97,7 @@ TEST(HtmlPane, OfTwoPageCallsInARowOnlyTheFirstScrolls)
         EXPECT_EQ(view.ScrollPosition(), page);
         pane.ScrollPageDown(); // three calls: two pages
         EXPECT_EQ(view.ScrollPosition(), 2 * page);
-        pane.ScrollPageUp();   // right after a scrolling call: no scroll
+        pane.ScrollPageUp(); // right after a scrolling call: no scroll
         EXPECT_EQ(view.ScrollPosition(), 2 * page);
         pane.ScrollPageUp();
         EXPECT_EQ(view.ScrollPosition(), page);
