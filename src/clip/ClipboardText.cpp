@@ -15,9 +15,15 @@ bool CClipboardText::SetText(const QString& text) const
     return clipboard::SetText(text, *narrow);
 }
 
-QString CClipboardText::GetText() const { return clipboard::GetText(); }
+QString CClipboardText::GetText() const
+{
+    return clipboard::GetText();
+}
 
-void CClipboardText::Empty() const { clipboard::Empty(); }
+void CClipboardText::Empty() const
+{
+    clipboard::Empty();
+}
 
 std::optional<QByteArray> CClipboardText::ToNarrow(const QString& text)
 {

@@ -34,7 +34,8 @@ QByteArray ReadAll(const QString& path)
 bool WriteAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 TEST(X11Clipboard, CopyDefinitionReachesOtherPrograms)
@@ -67,17 +68,18 @@ TEST(X11Clipboard, CopyDefinitionReachesOtherPrograms)
                                                     "dump copied.txt\n"
                                                     "wait 30000\n"
                                                     "quit\n"));
-    ASSERT_TRUE(WriteAll(dir.File(u"run.sh"_s),
-                         "./vantorel 2> program.err &\n"
-                         "pid=$!\n"
-                         "i=0\n"
-                         "while [ ! -s copied.txt ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"
-                         "xclip -o -selection clipboard > unicode.out 2> xclip.err\n"
-                         "xclip -o -selection clipboard -t 'text/plain;charset=windows-1252' "
-                         "> narrow.out 2>> xclip.err\n"
-                         "kill $pid\n"
-                         "wait $pid\n"
-                         "exit 0\n"));
+    ASSERT_TRUE(
+        WriteAll(dir.File(u"run.sh"_s),
+                 "./vantorel 2> program.err &\n"
+                 "pid=$!\n"
+                 "i=0\n"
+                 "while [ ! -s copied.txt ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"
+                 "xclip -o -selection clipboard > unicode.out 2> xclip.err\n"
+                 "xclip -o -selection clipboard -t 'text/plain;charset=windows-1252' "
+                 "> narrow.out 2>> xclip.err\n"
+                 "kill $pid\n"
+                 "wait $pid\n"
+                 "exit 0\n"));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);

@@ -77,7 +77,10 @@ void WhenHelpRuns(const std::function<void(CHelpDlg&)>& work)
     });
 }
 
-QString FirstLine(const CHtmlView& view) { return view.ToPlainText().section(u'\n', 0, 0); }
+QString FirstLine(const CHtmlView& view)
+{
+    return view.ToPlainText().section(u'\n', 0, 0);
+}
 
 TEST(HelpScreen, OpensWithTheInstructionTextAndTwoMenusAndClosesTheirPaneWithOk)
 {
