@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "country/CountryDlg.h"
 
+#include "clip/CopyCommands.h"
 #include "data/CountryDb.h"
+#include "data/DataFiles.h"
 #include "html/HtmlPane.h"
 #include "marks/HistoryStore.h"
 #include "platform/Paint.h"
@@ -11,17 +13,23 @@
 namespace vt {
 
 namespace {
-// Rows of the drop-down bookmark list that the screen adds and removes itself.
-constexpr char16_t kBookmarksRow[] = u"Bookmarks";
-constexpr char16_t kMarkRow[] = u"---Mark this---";
 // String-table numbers of the tool tips.
 constexpr int kStrBookmark = 1, kStrHistory = 2, kStrCopy = 3, kStrHelp = 4, kStrHome = 5;
 // A country screen's bookmark list that holds fewer rows than this has no entries: only its
 // fixed rows, which the home screen's list must not get back.
 constexpr int kBookmarkRowsWithEntry = 4;
+QString FolderForBookmarks()
+{
+    if (std::optional<QString> folder = BookmarkFolder())
+        return *folder;
+    // Neither folder is usable: reading finds no file and every change is reported as failed.
+    return CurrentDataPlaces().userFolder;
+}
+
 } // namespace
 
-CCountryDlg::CCountryDlg() : CDialog(kDialogId)
+CCountryDlg::CCountryDlg()
+    : CDialog(kDialogId), bookmarkFolder(FolderForBookmarks()), visitLog(bookmarkFolder)
 {
     historyList = ListBox(kHistoryList);
     bookmarkList = ListBox(kBookmarkList);
@@ -50,9 +58,15 @@ void CCountryDlg::SetStartInfo(int index, const QString& name, CListBox& countri
     }
 }
 
-void CCountryDlg::SetDatabase(CCountryDb& database) { db = &database; }
+void CCountryDlg::SetDatabase(CCountryDb& database)
+{
+    db = &database;
+}
 
-void CCountryDlg::SetHistoryStore(HistoryStore* store) { historyStore = store; }
+void CCountryDlg::SetHistoryStore(HistoryStore* store)
+{
+    historyStore = store;
+}
 
 bool CCountryDlg::InitScreen()
 {
@@ -73,9 +87,9 @@ bool CCountryDlg::InitScreen()
         }
     }
     if (homeBookmarkList && bookmarkList)
-        CopyList(*homeBookmarkList, *bookmarkList);
+        visitLog.CopyList(*homeBookmarkList, *bookmarkList);
     if (homeHistoryList && historyList)
-        CopyList(*homeHistoryList, *historyList);
+        visitLog.CopyList(*homeHistoryList, *historyList);
     SetTimer(kTimer, kStartTimerMs);
     if (bookmarkList)
         bookmarkListRect = bookmarkList->WindowRect();
@@ -88,8 +102,12 @@ bool CCountryDlg::InitScreen()
 
 void CCountryDlg::CreateMenuBar()
 {
-    toolTips = {QString(), LoadString(kStrHome), LoadString(kStrBookmark), LoadString(kStrHistory),
-                LoadString(kStrHelp), LoadString(kStrHelp)};
+    toolTips = {QString(),
+                LoadString(kStrHome),
+                LoadString(kStrBookmark),
+                LoadString(kStrHistory),
+                LoadString(kStrHelp),
+                LoadString(kStrHelp)};
     CMenuBar& bar = MenuBar();
     // Each step needs the one before it; the screen runs with what could be made.
     if (bar.Create() && bar.LoadMenuBar(kToolMenuBar) && bar.LoadToolBar(kTreeToolBar) &&
@@ -133,9 +151,15 @@ void CCountryDlg::ApplyMode()
     HideInputPanelButton();
 }
 
-void CCountryDlg::ArmModeTimer() { SetTimer(kTimer, kModeTimerMs); }
+void CCountryDlg::ArmModeTimer()
+{
+    SetTimer(kTimer, kModeTimerMs);
+}
 
-void CCountryDlg::HideInputPanelButton() { MenuBar().HideInputPanelButton(); }
+void CCountryDlg::HideInputPanelButton()
+{
+    MenuBar().HideInputPanelButton();
+}
 
 void CCountryDlg::LeaveOrClose()
 {
@@ -154,42 +178,58 @@ void CCountryDlg::LeaveOrClose()
         else
             bookmarkList->DeleteString(1); // the mark row
         if (homeBookmarkList)
-            CopyList(*bookmarkList, *homeBookmarkList);
+            visitLog.CopyList(*bookmarkList, *homeBookmarkList);
     }
     if (historyList && homeHistoryList)
-        CopyList(*historyList, *homeHistoryList);
+        visitLog.CopyList(*historyList, *homeHistoryList);
     EndDialog(IDOK);
-}
-
-void CCountryDlg::CopyList(const CListBox& source, CListBox& destination)
-{
-    destination.ResetContent();
-    int widest = 0;
-    for (int row = 0; row < source.GetCount(); ++row) {
-        const QString text = source.GetText(row);
-        destination.AddString(text);
-        widest = std::max(widest, source.TextExtent(text));
-    }
-    destination.SetHorizontalExtent(widest);
 }
 
 // ---- dispatch --------------------------------------------------------------------------------
 
+// Commands: the tool buttons of both tool bars (kCmd...), the Tool menu and the copy pop-up.
+// Each handler lives with its concern (navigation, bookmark and history lists, copying).
 void CCountryDlg::OnCommand(int id)
 {
     switch (id) {
-    default: break;
+    case kCmdCopyWord:
+        OnCopyWord();
+        break;
+    case kCmdCopyDefinition:
+        OnCopyDefinition();
+        break;
+    default:
+        break;
     }
+}
+
+void CCountryDlg::OnCopyWord()
+{
+    if (htmlPane)
+        CopySelectedWord(*htmlPane);
+}
+
+void CCountryDlg::OnCopyDefinition()
+{
+    if (htmlPane)
+        CopyDefinition(*htmlPane);
 }
 
 void CCountryDlg::OnNotify(const Notification& n)
 {
     if (n.control == kTree) {
         switch (n.code) {
-        case Notify::TreeSelChanged: OnTreeSelChanged(); break;
-        case Notify::TreeClick: OnTreeClick(); break;
-        case Notify::TreeItemExpanded: OnTreeItemExpanded(); break;
-        default: break;
+        case Notify::TreeSelChanged:
+            OnTreeSelChanged();
+            break;
+        case Notify::TreeClick:
+            OnTreeClick();
+            break;
+        case Notify::TreeItemExpanded:
+            OnTreeItemExpanded();
+            break;
+        default:
+            break;
         }
     }
 }

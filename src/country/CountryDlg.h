@@ -3,6 +3,7 @@
 #pragma once
 
 #include "marks/ScreenRef.h"
+#include "marks/VisitLog.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 
@@ -145,7 +146,6 @@ private:
     void DrawHeader(CPaintDC& dc);
     void UpdateFlag();
     void HideInputPanelButton();
-    void CopyList(const CListBox& source, CListBox& destination);
 
     // ---- category tree (CountryTree.cpp) ---------------------------------------------------
     void BuildCategoryTree();
@@ -160,10 +160,14 @@ private:
 
     // ---- bookmark and history lists (CountryMarks.cpp) --------------------------------------
 
+    // ---- Copy pop-up items: the data screen to the clipboard (CountryDlg.cpp) ---------------
+    void OnCopyWord();       // 32805 "Copy Selected Word"
+    void OnCopyDefinition(); // 32831 "Copy Definition"
+
     // ---- controls (bound at construction; owned by the dialog) -----------------------------
-    CListBox* historyList = nullptr;  // 1025
-    CListBox* bookmarkList = nullptr; // 1023
-    CTreeCtrl* tree = nullptr;        // 1006
+    CListBox* historyList = nullptr;    // 1025
+    CListBox* bookmarkList = nullptr;   // 1023
+    CTreeCtrl* tree = nullptr;          // 1006
     CBitmapCtrl* flagControl = nullptr; // 1027
 
     // ---- from the home screen (not owned) ---------------------------------------------------
@@ -174,6 +178,8 @@ private:
     HistoryStore* historyStore = nullptr;
 
     // ---- owned ------------------------------------------------------------------------------
+    QString bookmarkFolder; // where "bookmark.dat" lives
+    CVisitLog visitLog;     // bookmark and history operations of this screen
     std::unique_ptr<CHtmlPane> htmlPane;
     std::unique_ptr<CImageList> imageList;
     std::vector<TreeItem> categoryItems; // slot k - 1 holds category k

@@ -5,6 +5,7 @@
 #include "country/CountryDlg.h"
 
 #include "data/CountryDb.h"
+#include "map/ShowCountryMap.h"
 
 namespace vt {
 
@@ -121,14 +122,17 @@ void CCountryDlg::OnTreeItemExpanded()
         historyList->Hide();
 }
 
-void CCountryDlg::AddHistory(const ScreenRef& /*ref*/)
+void CCountryDlg::AddHistory(const ScreenRef& ref)
 {
-    // Recorded through the visit log once it is part of the program.
+    if (historyList && historyStore)
+        visitLog.AddHistory(ref, *historyList, *historyStore);
 }
 
 void CCountryDlg::ShowMap()
 {
-    // The map viewer is not part of the program yet: the choice shows nothing.
+    // The screen stays as it was whatever the viewer did; no history entry either way.
+    if (db)
+        ShowCountryMap(*this, *db, countryIndex);
 }
 
 } // namespace vt

@@ -20,8 +20,8 @@ void CCountryDlg::ComposeDataScreen(const QString& categoryName, const QString& 
     // The reader keeps both within 32 bits.
     recordOffset = std::int32_t(span.offset);
     recordLength = std::int32_t(span.length);
-    const QString body = (recordLength < 1 || !db) ? QString::fromUtf16(kNoDataText)
-                                                   : db->ReadDataText(span);
+    const QString body =
+        (recordLength < 1 || !db) ? QString::fromUtf16(kNoDataText) : db->ReadDataText(span);
     screenHtml = screenTitle + QStringView(kHeadEnd) + body;
 }
 

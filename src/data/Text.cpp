@@ -12,6 +12,33 @@ namespace vt {
 namespace {
 constexpr const char* kCodePage = "windows-1252";
 
+// `composed` with every character that Windows-1252 cannot hold replaced by '?' (a surrogate pair
+// counts as one character). The converter itself would write its substitute byte 0x1A instead.
+QString ReplaceUnencodable(const QString& composed)
+{
+    static const QString encodable = [] {
+        QByteArray all(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        QString chars = QStringDecoder(kCodePage).decode(all);
+        chars.remove(QChar::ReplacementCharacter);
+        return chars;
+    }();
+    QString out;
+    out.reserve(composed.size());
+    for (qsizetype i = 0; i < composed.size(); ++i) {
+        const QChar c = composed.at(i);
+        if (c.isHighSurrogate() && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate()) {
+            out.append(u'?');
+            ++i;
+        } else {
+            // ASCII and U+00A0..U+00FF map to themselves; only the rest needs the table.
+            const bool plain = c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+            out.append(plain || encodable.contains(c) ? c : QChar(u'?'));
+        }
+    }
+    return out;
+}
 bool IsAscii(QByteArrayView bytes)
 {
     for (const char c : bytes)
@@ -86,7 +113,7 @@ QByteArray Narrow(const QString& text)
     if (IsAscii(text))
         return text.toLatin1();
     QStringEncoder encoder(kCodePage);
-    return encoder.encode(text.normalized(QString::NormalizationForm_C));
+    return encoder.encode(ReplaceUnencodable(text.normalized(QString::NormalizationForm_C)));
 }
 
 bool NarrowStrict(const QString& text, QByteArray* out)

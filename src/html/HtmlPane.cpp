@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "html/HtmlPane.h"
 
+#include "data/Text.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/System.h"
 
 #include <QRect>
 
@@ -14,7 +16,10 @@ CHtmlPane::CHtmlPane(CDialog& parent, int x, int y, int width, int height)
 {
 }
 
-CHtmlPane::~CHtmlPane() { Destroy(); }
+CHtmlPane::~CHtmlPane()
+{
+    Destroy();
+}
 
 void CHtmlPane::Create()
 {
@@ -54,8 +59,36 @@ void CHtmlPane::ScrollPage(bool down)
     pageToggle = 1;
 }
 
-void CHtmlPane::ScrollPageUp() { ScrollPage(false); }
-void CHtmlPane::ScrollPageDown() { ScrollPage(true); }
+void CHtmlPane::ScrollPageUp()
+{
+    ScrollPage(false);
+}
+void CHtmlPane::ScrollPageDown()
+{
+    ScrollPage(true);
+}
+
+void CHtmlPane::SelectAll()
+{
+    if (CHtmlView* v = View())
+        v->SelectAll();
+}
+
+bool CHtmlPane::CopySelection()
+{
+    const QString earlier = clipboard::GetText();
+    clipboard::Empty();
+    // The viewer's copy command: its selection goes onto the clipboard as text.
+    if (CHtmlView* v = View()) {
+        if (const QString selection = v->SelectedText(); !selection.isEmpty())
+            clipboard::SetText(selection, Narrow(selection));
+    }
+    if (!clipboard::GetText().isEmpty())
+        return true;
+    if (!earlier.isEmpty())
+        clipboard::SetText(earlier, Narrow(earlier));
+    return false;
+}
 
 void CHtmlPane::Destroy()
 {

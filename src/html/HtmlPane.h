@@ -40,6 +40,12 @@ public:
     // for the key-down and the key-up of one arrow press, which thus pages once.
     void ScrollPageUp();
     void ScrollPageDown();
+    // Selects the whole content of the view.
+    void SelectAll();
+    // Puts the view's selection on the clipboard as text (Unicode and Windows-1252), taking the
+    // clipboard's earlier content off first. True when text arrived; otherwise (nothing selected,
+    // no view, clipboard not available) the earlier text is put back and the result is false.
+    bool CopySelection();
     // Takes the view away; later calls find no view and do nothing.
     void Destroy();
 

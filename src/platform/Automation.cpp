@@ -294,6 +294,13 @@ QString DumpFrontScreen()
                    .arg(front->MenuBar().IsInputPanelButtonVisible() ? u"shown" : u"hidden")
                    .arg(device.IsInputPanelShown() ? u"shown" : u"hidden");
     }
+    std::vector<std::pair<int, QString>> items;
+    QRect menuRect;
+    if (CurrentPopupMenu(&items, &menuRect)) {
+        out += u"popup " + Geometry(menuRect) + u'\n';
+        for (const auto& [command, text] : items)
+            out += QStringLiteral("  item %1 %2\n").arg(command).arg(Quote(text));
+    }
     MessageBoxRecord record;
     if (CurrentMessageBox(&record))
         out += u"messagebox open " + Quote(record.caption) + u' ' + Quote(record.text) + u'\n';

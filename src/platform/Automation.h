@@ -31,8 +31,9 @@ bool Start(const QString& scriptPath);
 
 // A text dump of the screen in front: caption, then one line per visible control (number, kind,
 // display geometry, text; list rows with the selection marked; tree items with their level,
-// expanded state and the current item marked), the menu bar's buttons, the input panel's state and
-// the message boxes answered so far by the hook.
+// expanded state and the current item marked), the menu bar's buttons, the input panel's state, an
+// open pop-up menu with its items, an open message box, and the message boxes answered so far by
+// the hook.
 QString DumpFrontScreen();
 
 } // namespace vt::automation

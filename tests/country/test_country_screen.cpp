@@ -19,6 +19,7 @@
 #include "support/TempDir.h"
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -223,6 +224,9 @@ TEST_F(CountryScreenTest, ChoosingCategoriesFollowsTheExpandRules)
         EXPECT_EQ(tree.GetSelectedItem(), population);
         EXPECT_TRUE(tree.IsExpanded(people));
         EXPECT_TRUE(tree.IsExpanded(geography));
+        // A tap on the current item changes nothing, so the same screen does not open again.
+        input::Tap(tree.GetItemRect(population).center());
+        EXPECT_FALSE(dlg.IsDataMode());
 
         // Collapsing the remembered parent with its button: the tree makes it current, which
         // does nothing more than the collapse and the closed book.
@@ -339,8 +343,8 @@ TEST_F(CountryScreenTest, DataScreenFromTheTree)
             tree.SelectItem(Find(tree, c.subcategory));
             EXPECT_TRUE(dlg.IsDataMode());
             EXPECT_EQ(dlg.ScreenHtml(), c.html);
-            const RecordSpan span = db->DataRecordSpan(c.index + 1, int(tree.GetItemData(
-                                                                       tree.GetSelectedItem())));
+            const RecordSpan span =
+                db->DataRecordSpan(c.index + 1, int(tree.GetItemData(tree.GetSelectedItem())));
             EXPECT_EQ(dlg.RecordOffset(), span.offset);
             EXPECT_EQ(dlg.RecordLength(), span.length);
             // The pane shows it, in place of the tree.
@@ -352,6 +356,56 @@ TEST_F(CountryScreenTest, DataScreenFromTheTree)
             dlg.PerformOK();
             dlg.PerformOK();
         });
+    }
+}
+
+TEST_F(CountryScreenTest, SubcategoryChoiceIsRecordedInTheHistoryAndTheMapChoiceIsNot)
+{
+    struct Case
+    {
+        bool mapsFile;
+        int viewers; // map viewers run
+        int boxes;   // message boxes shown
+    };
+    for (const Case c : {Case{true, 1, 0}, Case{false, 0, 1}}) {
+        if (!c.mapsFile)
+            QFile::remove(files.mapsPath);
+        ScopedDataPlaces places(
+            {.programFolder = tmp.File(u"db"_s), .runtimeFolder = tmp.File(u"run"_s)});
+        store = HistoryStore();
+        homeHistory().ResetContent();
+        boxes.Clear();
+        CCountryDlg dlg;
+        Prepare(dlg, 0);
+        int viewers = 0;
+        Run(dlg, [&] {
+            CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+            CListBox& history = *dlg.ListBox(CCountryDlg::kHistoryList);
+            WhenModalRuns([&] {
+                if (Device::Instance().Front() != &dlg) {
+                    ++viewers;
+                    Device::Instance().Front()->PerformOK();
+                }
+            });
+            tree.SelectItem(Find(tree, u"Map"_s));
+            input::ProcessEvents(10);
+            EXPECT_FALSE(dlg.IsDataMode());
+            EXPECT_EQ(store.count, 0);
+            EXPECT_EQ(history.GetCount(), 0);
+
+            tree.SelectItem(Find(tree, u"Area"_s));
+            EXPECT_TRUE(dlg.IsDataMode());
+            EXPECT_EQ(store.count, 1);
+            EXPECT_EQ(store.entries[0].LabelBytes(), QByteArray("CI - Geography:Area"));
+            EXPECT_EQ(store.entries[0].recordOffset(), dlg.RecordOffset());
+            ASSERT_EQ(history.GetCount(), 3);
+            EXPECT_EQ(history.GetText(2), u"CI - Geography:Area"_s);
+            dlg.PerformOK();
+            dlg.PerformOK();
+        });
+        EXPECT_EQ(viewers, c.viewers);
+        EXPECT_EQ(int(boxes.Boxes().size()), c.boxes);
+        EXPECT_EQ(homeHistory().GetCount(), 3);
     }
 }
 
@@ -367,8 +421,8 @@ TEST_F(CountryScreenTest, CurrentScreenRefLabels)
     const Case cases[] = {
         {0, {}, "CI - C\xf4te d'Ivoire", true},
         {1, u"Area"_s, "ST - Geography:Area", false},
-        {2, {}, "Neverland", true},                                   // no code
-        {2, u"Currency"_s, "Neverland - Economy:Currency", false},    // no code, data screen
+        {2, {}, "Neverland", true},                                // no code
+        {2, u"Currency"_s, "Neverland - Economy:Currency", false}, // no code, data screen
     };
     for (const Case& c : cases) {
         CCountryDlg dlg;
@@ -447,8 +501,8 @@ TEST_F(CountryScreenTest, DataModeStartShowsThePaneAndToolBar146FromTheFirstPain
     CCountryDlg dlg;
     Prepare(dlg, 0);
     dlg.SetDataMode(true);
-    dlg.ComposeFromScreenRef(ScreenRef::Make("CI - People:Population", 0,
-                                             std::int32_t(span.offset), std::int32_t(span.length)));
+    dlg.ComposeFromScreenRef(ScreenRef::Make("CI - People:Population", 0, std::int32_t(span.offset),
+                                             std::int32_t(span.length)));
     QImage shot;
     Run(dlg, [&] {
         shot = GrabDisplay(u"country-data-start.png"_s);
@@ -463,8 +517,8 @@ TEST_F(CountryScreenTest, DataModeStartShowsThePaneAndToolBar146FromTheFirstPain
         // Ok goes to the tree with tool bar 143.
         dlg.PerformOK();
         EXPECT_EQ(Commands(dlg), (std::vector<int>{32783, 32780, 32781, 32782, 0, 57670}));
-        EXPECT_EQ(ToolTips(dlg), (QStringList{QString(), u"Home"_s, u"Bookmark"_s, u"History"_s,
-                                              u"Help"_s}));
+        EXPECT_EQ(ToolTips(dlg),
+                  (QStringList{QString(), u"Home"_s, u"Bookmark"_s, u"History"_s, u"Help"_s}));
         EXPECT_TRUE(dlg.Tree(CCountryDlg::kTree)->IsVisible());
         dlg.PerformOK();
     });

@@ -114,6 +114,9 @@ TEST(MenuBar, ToolButtonsAndMenusSendCommandsToTheScreen)
         EXPECT_EQ(screen.TrackPopupMenu(151, 0, QPoint(66, 254)), 0);
         WhenModalRuns([] {
             GrabDisplay(QStringLiteral("copy-menu.png"));
+            const QString dump = automation::DumpFrontScreen();
+            EXPECT_TRUE(dump.contains(QStringLiteral("popup 66,254 ")));
+            EXPECT_TRUE(dump.contains(QStringLiteral("  item 32805 \"Copy Selected Word\"\n")));
             input::Tap(QPoint(80, 254 + 2 + 20 + 10)); // second item
         });
         EXPECT_EQ(screen.TrackPopupMenu(151, 0, QPoint(66, 254)), 32831);
