@@ -20,6 +20,9 @@ fail() {
     failures=$((failures + 1))
 }
 
+# As a package manager or `sudo` installs: folders open to every user (an install under a
+# umask of 077 leaves folders that only the installing user may enter).
+umask 022
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-install.XXXXXX")
 prefix=$work/prefix
 cleanup() {
