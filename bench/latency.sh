@@ -15,7 +15,7 @@ cp "$bin/vantorel" "$bin"/VT*Data.cdb "$bin"/VT*Maps.cdb "$app/"
 db=$(ls "$app"/VT*Data.cdb | head -1)
 # The home screen's bookmark list: rows of 14 pixels from y 0 of the list; row 2 is the first
 # bookmark. The list's place is read from the screen dump.
-sed -e "s/BOOKMARK_X/${BOOKMARK_X:-60}/" -e "s/BOOKMARK_Y/${BOOKMARK_Y:-0}/" \
+sed -e "s/BOOKMARK_X/${BOOKMARK_X:-60}/" -e "s/BOOKMARK_Y/${BOOKMARK_Y:-170}/" \
   "$here/latency.script" >"$out/latency.script"
 : >"$out/latency.txt"
 for ((r = 1; r <= runs; r++)); do
@@ -25,19 +25,13 @@ for ((r = 1; r <= runs; r++)); do
   rm -f "$probe"
   VANTOREL_SCRIPT=$out/latency.script VANTOREL_PROBE=$probe timeout 60 "$app/vantorel" \
     2>>"$out/latency-stderr.txt" || true
-  # Name the probe lines: each expected case takes the next line whose screen matches.
+  # The named gestures: "case milliseconds", or "case nopaint" when nothing was painted before
+  # the next gesture began.
   python3 - "$probe" >>"$out/latency.txt" <<'PY'
 import re, sys
-expected = [("find_type", 102), ("country_open", 129), ("tree_expand", 129),
-            ("data_screen", 129), ("country_step", 129), ("bookmark_open", 129)]
-lines = [l for l in open(sys.argv[1]) if l.startswith("latency_ms=")]
-i = 0
-for line in lines:
-    if i == len(expected):
-        break
-    m = re.match(r"latency_ms=([0-9.]+) paints=(\d+) front=(\d+)", line)
-    if m and int(m.group(3)) == expected[i][1]:
-        print(expected[i][0], m.group(1))
-        i += 1
+for line in open(sys.argv[1]):
+    m = re.match(r"latency_ms=(-?[0-9.]+) paints=(\d+) front=(\d+) label=(\S+)", line)
+    if m and m.group(4) != "-":
+        print(m.group(4), m.group(1) if int(m.group(2)) > 0 else "nopaint")
 PY
 done

@@ -29,7 +29,7 @@ for b in micro["benchmarks"]:
     else:
         median.setdefault(name, unit_us(b))
         cpu.setdefault(name, unit_us(b, "cpu_time"))
-for name, value in median.items():
+for name, value in sorted(median.items()):
     base, _, arg = name.partition("/")
     if base.endswith(".floor"):
         continue
@@ -67,8 +67,13 @@ latency = {}
 with open(os.path.join(out, "latency.txt")) as f:
     for line in f:
         case, ms = line.split()
-        latency.setdefault(case, []).append(float(ms))
+        latency.setdefault(case, [])
+        if ms != "nopaint":
+            latency[case].append(float(ms))
 for case, values in latency.items():
+    if not values:
+        rows.append((f"{case} (no paint)", "-", "16 ms frame", float("nan"), None, 1.0, None))
+        continue
     m = statistics.median(values)
     rows.append((f"{case} (n={len(values)})", f"{m:.1f} ms", "16 ms frame", m / 16.0, min(values) / 16.0, 1.0, None))
 

@@ -5,6 +5,7 @@
 #include "platform/Dialog.h"
 #include "platform/Input.h"
 #include "platform/PlatformPrivate.h"
+#include "platform/Probe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,6 +142,8 @@ private:
                 AutomationAnsweredBoxes().emplace_back(record, automationAnswer);
                 AnswerCurrentMessageBox(automationAnswer);
             }
+        } else if (command == u"probe") {
+            probe::SetNextLabel(rest);
         } else if (command == u"quit") {
             Device::Instance().Close();
         } else {

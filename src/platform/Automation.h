@@ -15,6 +15,7 @@
 //   dump FILE          a text dump of the screen in front (DumpFrontScreen)
 //   answer ok|cancel   answer the following message boxes so (recorded in dumps); "answer show"
 //                      shows them again
+//   probe NAME         names the next input gesture in the latency probe's lines (Probe.h)
 //   quit               close the device window (the program ends cleanly)
 // Relative FILE names are relative to the script's folder. Errors go to stderr and the line is
 // skipped. After the last line the program goes on running (add "quit" to end it).

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace vt::probe {
 
@@ -22,20 +23,33 @@ std::FILE* out = nullptr;
 
 QElapsedTimer clock;
 bool open = false;          // an input gesture waits for its paints
+bool idleSeen = false;      // the program went idle since it began, with nothing painted
 qint64 inputNs = 0;         // when its first input message was dispatched
 qint64 lastPaintEndNs = 0;  // end of the last paint since then
 int paints = 0;
+QByteArray label;        // name of the gesture under way ("-" when none)
+QByteArray pendingLabel; // name for the next gesture (SetNextLabel)
 
-// The event loop is about to wait: everything the gesture caused has run.
-void OnIdle()
+void Report()
 {
-    if (!open || paints == 0)
-        return;
     open = false;
     CDialog* front = Device::Instance().Front();
-    std::fprintf(out, "latency_ms=%.3f paints=%d front=%d\n", double(lastPaintEndNs - inputNs) / 1e6,
-                 paints, front ? front->DialogId() : 0);
+    std::fprintf(out, "latency_ms=%.3f paints=%d front=%d label=%s\n",
+                 paints > 0 ? double(lastPaintEndNs - inputNs) / 1e6 : -1.0, paints,
+                 front ? front->DialogId() : 0, label.isEmpty() ? "-" : label.constData());
     std::fflush(out);
+}
+
+// The event loop is about to wait: everything the gesture caused at once has run. A gesture
+// without a paint yet stays open (its paint may follow a timer) until the next input.
+void OnIdle()
+{
+    if (!open)
+        return;
+    if (paints > 0)
+        Report();
+    else
+        idleSeen = true;
 }
 
 } // namespace
@@ -55,6 +69,11 @@ void StartFromEnvironment()
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &OnIdle);
 }
 
+void SetNextLabel(const QString& name)
+{
+    pendingLabel = name.toUtf8();
+}
+
 bool IsActive()
 {
     return latencyOn || exitAfterPaint;
@@ -62,8 +81,16 @@ bool IsActive()
 
 void InputDispatched()
 {
-    if (latencyOn && !open) {
+    if (!latencyOn)
+        return;
+    // A gesture that went idle without painting ends here (latency_ms=-1); a named gesture
+    // always begins anew.
+    if (open && (idleSeen || !pendingLabel.isEmpty()))
+        Report();
+    if (!open) {
         open = true;
+        idleSeen = false;
+        label = std::exchange(pendingLabel, QByteArray());
         paints = 0;
         inputNs = clock.nsecsElapsed();
     }
