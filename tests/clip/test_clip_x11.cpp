@@ -42,8 +42,10 @@ TEST(X11Clipboard, CopyDefinitionReachesOtherPrograms)
 {
     const QString xvfbRun = QStandardPaths::findExecutable(u"xvfb-run"_s);
     const QString xclip = QStandardPaths::findExecutable(u"xclip"_s);
-    if (xvfbRun.isEmpty() || xclip.isEmpty() || QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty())
-        GTEST_SKIP() << "needs xvfb-run, Xvfb and xclip (./test installs them)";
+    if (xvfbRun.isEmpty() || xclip.isEmpty() ||
+        QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() ||
+        QStandardPaths::findExecutable(u"xauth"_s).isEmpty())
+        GTEST_SKIP() << "needs xvfb-run, Xvfb, xauth and xclip (./test installs them)";
 
     TempDir dir;
     DatabaseSource source = FixtureSource();
