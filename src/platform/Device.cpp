@@ -195,6 +195,9 @@ bool DialogAccess::Filter(CDialog& dialog, const Message& msg) { return dialog.F
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setQuitOnLastWindowClosed(false);
+    setApplicationName(QStringLiteral("vantorel"));
+    // Desktops match the window to its installed desktop entry (and icon) by this name.
+    setDesktopFileName(QStringLiteral("org.example.Vantorel"));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
