@@ -191,6 +191,8 @@ void CCountryDlg::LeaveOrClose()
 // Each handler lives with its concern (navigation, bookmark and history lists, copying).
 void CCountryDlg::OnCommand(int id)
 {
+    if (OnNavCommand(id) || OnMarksCommand(id))
+        return;
     switch (id) {
     case kCmdCopyWord:
         OnCopyWord();
@@ -217,6 +219,8 @@ void CCountryDlg::OnCopyDefinition()
 
 void CCountryDlg::OnNotify(const Notification& n)
 {
+    if (OnNavNotify(n) || OnMarksNotify(n))
+        return;
     if (n.control == kTree) {
         switch (n.code) {
         case Notify::TreeSelChanged:
