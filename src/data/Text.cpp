@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 
 namespace vt {
@@ -94,16 +95,22 @@ QString Widen(QByteArrayView bytes)
     if (IsAscii(bytes))
         return QString::fromLatin1(bytes);
     const auto& table = WideTable();
-    qsizetype size = 0;
-    for (const char c : bytes)
-        size += table[static_cast<unsigned char>(c)].size;
-    QString text(size, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    // Room for the longest widening of every byte; the text is cut to what was written.
+    static const int widest = [&table] {
+        int most = 1;
+        for (const WideByte& wide : table)
+            most = std::max(most, wide.size);
+        return most;
+    }();
+    QString text(bytes.size() * widest, Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+    char16_t* out = begin;
     for (const char c : bytes) {
         const WideByte& wide = table[static_cast<unsigned char>(c)];
         for (int i = 0; i < wide.size; ++i)
             *out++ = wide.units[size_t(i)];
     }
+    text.truncate(out - begin);
     return text;
 }
 
