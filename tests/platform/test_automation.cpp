@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ struct DemoRun
     bool finished = false;
 };
 
-DemoRun RunDemo(const TempDir& dir, const QString& script, bool withScript = true)
+DemoRun RunDemo(const TempDir& dir, const QString& script, bool withScript = true,
+               const QList<std::pair<QString, QString>>& extraEnv = {})
 {
     QFile file(dir.File(QStringLiteral("script.txt")));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -38,6 +40,8 @@ DemoRun RunDemo(const TempDir& dir, const QString& script, bool withScript = tru
         env.insert(QStringLiteral("VANTOREL_SCRIPT"), file.fileName());
     else
         env.remove(QStringLiteral("VANTOREL_SCRIPT"));
+    for (const auto& [name, value] : extraEnv)
+        env.insert(name, value);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(VT_DEMO_APP), {});
     DemoRun run;
@@ -88,6 +92,27 @@ TEST(Automation, OffWithoutTheVariable)
     TempDir dir;
     const DemoRun run = RunDemo(dir, QStringLiteral("quit\n"), false);
     EXPECT_FALSE(run.finished); // nothing told it to end
+}
+
+// The measuring hooks of the benchmarks: a named gesture gets one latency line, and the
+// start-up run ends by itself right after the first paint.
+TEST(Automation, ProbeTimesNamedGesturesAndExitAfterPaintEnds)
+{
+    TempDir dir;
+    const QString probeFile = dir.File(QStringLiteral("probe.txt"));
+    const DemoRun run = RunDemo(dir, QStringLiteral("probe typed\ntype ch\nwait 200\nquit\n"), true,
+                                {{QStringLiteral("VANTOREL_PROBE"), probeFile}});
+    ASSERT_TRUE(run.finished);
+    const QString lines = ReadText(probeFile);
+    const QRegularExpression typed(
+        QStringLiteral("^latency_ms=([0-9.]+) paints=([1-9][0-9]*) front=102 label=typed$"),
+        QRegularExpression::MultilineOption);
+    EXPECT_TRUE(typed.match(lines).hasMatch()) << lines.toStdString();
+
+    const DemoRun started = RunDemo(dir, QString(), false,
+                                    {{QStringLiteral("VANTOREL_EXIT_AFTER_PAINT"), QStringLiteral("1")}});
+    EXPECT_TRUE(started.finished);
+    EXPECT_EQ(started.exitCode, 0);
 }
 
 } // namespace
