@@ -6,6 +6,7 @@
 #include "data/Text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace vt {
@@ -77,7 +78,7 @@ int CCountryDb::Open(OpenFailure* failure)
     const auto block = file.Read(file.Size() - CountryDbIndex::kSize, CountryDbIndex::kSize);
     if (!block)
         return fail(OpenFailure::CannotOpen);
-    std::copy(block->cbegin(), block->cend(), index->bytes.begin());
+    std::memcpy(index->bytes.data(), block->constData(), size_t(CountryDbIndex::kSize));
     opened = true;
     if (failure)
         *failure = OpenFailure::None;
