@@ -329,10 +329,13 @@ function ownPolygons(code) {
 // otherwise flag-icons' 4:3 version.
 
 const FLAG_ICON_NAMES = { AC: 'sh-ac', TA: 'sh-ta' };
+// Flags whose design in country-json was replaced since (Myanmar 2010, Mauritania 2017, Syria
+// 2025); flag-icons has the current one.
+const FLAG_ICONS_FIRST = new Set(['MM', 'MR', 'SY']);
 
 function flagSvg(code) {
   const data = facts.flagSvg.get(code);
-  if (data && data.startsWith('data:image/svg+xml;base64,')) {
+  if (data && data.startsWith('data:image/svg+xml;base64,') && !FLAG_ICONS_FIRST.has(code)) {
     return { svg: Buffer.from(data.slice(26), 'base64').toString('utf8'), source: 'country-json' };
   }
   const file = path.join(MODULES, 'flag-icons', 'flags', '4x3', `${FLAG_ICON_NAMES[code] || code.toLowerCase()}.svg`);

@@ -128,9 +128,8 @@ QStringList CCountryDb::ReadCountryNames() const
     // that cannot be read still moves the position on by its length.
     qint64 position = 0;
     for (int i = 1; i <= count; ++i) {
-        const RecordSpan span =
-            SpanBetween(index->Word(CountryDbIndex::kNameWord + i),
-                        index->Word(CountryDbIndex::kNameWord + i + 1));
+        const RecordSpan span = SpanBetween(index->Word(CountryDbIndex::kNameWord + i),
+                                            index->Word(CountryDbIndex::kNameWord + i + 1));
         if (span.length < 1) {
             names.append(NoDataName());
             continue;
@@ -149,7 +148,8 @@ std::optional<QString> CCountryDb::CountryCode(int country) const
     const qsizetype at = CountryDbIndex::kCodeByte + 2 * qsizetype(country);
     if (index->bytes[at] == 0)
         return std::nullopt;
-    const QChar code[2] = {QChar(char16_t(index->bytes[at])), QChar(char16_t(index->bytes[at + 1]))};
+    const QChar code[2] = {QChar(char16_t(index->bytes[at])),
+                           QChar(char16_t(index->bytes[at + 1]))};
     return QString(code, 2);
 }
 

@@ -37,12 +37,12 @@ struct CountryDbIndex
     static constexpr qsizetype kSize = 139908;
     static constexpr int kWordCount = 34842; // words 0 … 34841 precede the code slots
     static constexpr int kCountryCountWord = 0;
-    static constexpr int kNameWord = 0;            // name i spans word i … word i+1
+    static constexpr int kNameWord = 0; // name i spans word i … word i+1
     static constexpr int kCategoryCountWord = 270;
-    static constexpr int kCategoryWord = 270;      // category j spans word 270+j … 271+j
+    static constexpr int kCategoryWord = 270; // category j spans word 270+j … 271+j
     static constexpr int kSubcategoryTotalWord = 281;
-    static constexpr int kSubcategoryWord = 281;   // subcategory s spans word 281+s … 282+s
-    static constexpr int kDataWord = 410;          // row r, column k is word 410 + 128·r + k
+    static constexpr int kSubcategoryWord = 281; // subcategory s spans word 281+s … 282+s
+    static constexpr int kDataWord = 410;        // row r, column k is word 410 + 128·r + k
     static constexpr int kDataColumns = 128;
     static constexpr int kDataRows = 269;
     static constexpr qsizetype kCodeByte = 139368; // code slot i at byte 139368 + 2·i

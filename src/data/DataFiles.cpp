@@ -54,7 +54,9 @@ QString JoinPath(const QString& folder, const QString& name)
 bool IsWritableFolder(const QString& folder)
 {
     const QByteArray native = QFile::encodeName(folder);
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
            ::access(native.constData(), W_OK | X_OK) == 0;
 }
@@ -131,15 +133,15 @@ QString FindDataFile(const QString& pattern)
     if (pattern.isEmpty() || pattern.contains(u'/'))
         return {};
     const DataPlaces& places = CurrentDataPlaces();
-    for (const QString* folder : {&places.programFolder, &places.installedFolder, &places.userFolder}) {
+    for (const QString* folder :
+         {&places.programFolder, &places.installedFolder, &places.userFolder}) {
         if (folder->isEmpty())
             continue;
         // Every kind of entry counts (files, folders, links, dangling links), as the handheld's
         // file search reported them.
         QDir dir(*folder);
-        const QStringList names =
-            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                          QDir::Unsorted);
+        const QStringList names = dir.entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
         QString best;
         QByteArray bestBytes;
         for (const QString& name : names) {
@@ -185,7 +187,9 @@ std::optional<QString> PrivateRuntimeFolder()
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    struct stat st{};
+    struct stat st
+    {
+    };
     bool ours = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
     if (ours && (st.st_mode & 077) != 0)
         ours = ::fchmod(fd, 0700) == 0;

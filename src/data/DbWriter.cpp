@@ -125,7 +125,8 @@ std::optional<QByteArray> BuildCountryDb(const DatabaseSource& source, QString* 
         const SourceCountry& country = source.countries[size_t(n - 1)];
         for (int k = 1; k <= total; ++k) {
             const RecordBytes none;
-            const RecordBytes& text = size_t(k) <= country.texts.size() ? country.texts[size_t(k - 1)] : none;
+            const RecordBytes& text =
+                size_t(k) <= country.texts.size() ? country.texts[size_t(k - 1)] : none;
             PutWord(block, I::kDataWord + I::kDataColumns * n + k, AppendRecord(file, text));
         }
     }

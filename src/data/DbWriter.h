@@ -21,9 +21,9 @@ using RecordBytes = std::optional<QByteArray>;
 struct SourceCountry
 {
     RecordBytes name;
-    QByteArray code;                 // two bytes; empty for a country without a code
-    std::vector<RecordBytes> texts;  // texts[s-1] is subcategory s; missing ones are empty
-    RecordBytes map;                 // a complete bitmap file
+    QByteArray code;                // two bytes; empty for a country without a code
+    std::vector<RecordBytes> texts; // texts[s-1] is subcategory s; missing ones are empty
+    RecordBytes map;                // a complete bitmap file
 };
 
 struct SourceCategory

@@ -70,8 +70,7 @@ std::optional<MapTable> CMapDb::ReadTable(CRecordFile& file)
     return table;
 }
 
-MapDecodeResult CMapDb::DecodeMap(const QString& mapDbPath, int k, int n,
-                                  const QString& bitmapPath)
+MapDecodeResult CMapDb::DecodeMap(const QString& mapDbPath, int k, int n, const QString& bitmapPath)
 {
     MapDecodeResult result;
     CRecordFile file(mapDbPath);

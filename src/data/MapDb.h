@@ -28,7 +28,7 @@ enum class MapDecodeStatus
 struct MapDecodeResult
 {
     MapDecodeStatus status = MapDecodeStatus::CannotOpenMapDb;
-    qint64 bitmapBytes = 0; // bytes written to the bitmap file
+    qint64 bitmapBytes = 0;    // bytes written to the bitmap file
     bool recordIntact = false; // the record was inside the file and decompressed cleanly
 };
 

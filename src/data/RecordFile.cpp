@@ -9,6 +9,15 @@
 
 namespace vt {
 
+namespace {
+CRecordFile::ReadProbe readProbe = nullptr;
+}
+
+void CRecordFile::SetReadProbe(ReadProbe probe)
+{
+    readProbe = probe;
+}
+
 CRecordFile::CRecordFile(const QString& path) : file(path)
 {
     if (path.isEmpty())
@@ -30,6 +39,8 @@ std::optional<QByteArray> CRecordFile::Read(qint64 offset, qint64 length, qint64
     const qint64 limit = std::min(end, size);
     if (offset > limit || length > limit - offset)
         return std::nullopt;
+    if (readProbe)
+        readProbe(offset, length, size);
     if (offset != position && !file.seek(offset))
         return std::nullopt;
     QByteArray bytes(qsizetype(length), Qt::Uninitialized);
@@ -73,6 +84,8 @@ Inflated Inflate(QByteArrayView record, qsizetype capacity)
     }
     out.produced = qsizetype(stream.total_out);
     out.complete = rc == Z_STREAM_END;
+    if (out.complete)
+        out.unused = qsizetype(stream.avail_in) + inLeft;
     if (rc == Z_OK && stream.avail_out == 0) {
         // Full buffer: find out whether the stream really holds more, without keeping it.
         unsigned char probe = 0;
@@ -85,9 +98,10 @@ Inflated Inflate(QByteArrayView record, qsizetype capacity)
             inLeft -= chunk;
         }
         const int more = inflate(&stream, Z_NO_FLUSH);
-        if (more == Z_STREAM_END && stream.avail_out == 1)
+        if (more == Z_STREAM_END && stream.avail_out == 1) {
             out.complete = true; // exactly the capacity
-        else
+            out.unused = qsizetype(stream.avail_in) + inLeft;
+        } else
             out.cut = stream.avail_out == 0;
     }
     inflateEnd(&stream);
@@ -108,7 +122,8 @@ QByteArray Deflate(QByteArrayView bytes)
 
 qint32 ReadLe32(const unsigned char* p)
 {
-    const quint32 v = quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+    const quint32 v =
+        quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
     return qint32(v);
 }
 

@@ -44,6 +44,11 @@ public:
     // The position after the last successful Read (0 after opening).
     qint64 Position() const { return position; }
 
+    // Called with every read that passed the checks, just before it is made (tests use it to
+    // prove that no reader reaches outside a damaged file). Null by default.
+    using ReadProbe = void (*)(qint64 offset, qint64 length, qint64 size);
+    static void SetReadProbe(ReadProbe probe);
+
 private:
     QFile file;
     qint64 size = 0;
@@ -57,6 +62,7 @@ struct Inflated
     qsizetype produced = 0; // bytes the decompressor wrote (at most the capacity)
     bool complete = false;  // the stream ended cleanly (its checksum matched) within capacity
     bool cut = false;       // the stream holds more than the capacity; the rest was dropped
+    qsizetype unused = 0;   // record bytes after the end of a complete stream
 };
 
 // Decompresses one zlib stream (RFC 1950) into a freshly cleared buffer of `capacity` bytes.

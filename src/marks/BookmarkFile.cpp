@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "marks/BookmarkFile.h"
 
+#include "data/DataFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,6 +86,8 @@ QString StepText(BookmarkStep step, const QString& file)
 {
     const QString name = QDir::toNativeSeparators(file);
     switch (step) {
+    case BookmarkStep::NoFolder:
+        return QStringLiteral("there is no folder where the bookmark file can be written");
     case BookmarkStep::Lock:
         return QStringLiteral("the lock file \"%1\" could not be used").arg(name);
     case BookmarkStep::ReadFile:
@@ -105,6 +109,10 @@ QString StepText(BookmarkStep step, const QString& file)
 QString BookmarkFailure::Text() const
 {
     const QString unchanged = QStringLiteral("The bookmark file was left as it was.");
+    if (step == BookmarkStep::NoFolder) {
+        return QStringLiteral("The bookmarks could not be saved: there is no folder where the "
+                              "bookmark file can be written.");
+    }
     if (step == BookmarkStep::Lock && (error == EWOULDBLOCK || error == EAGAIN)) {
         return QStringLiteral("The bookmarks could not be saved: another copy of the program is "
                               "changing them. Please try again.\n") +
@@ -116,18 +124,21 @@ QString BookmarkFailure::Text() const
 }
 
 CBookmarkFile::CBookmarkFile(const QString& folder, FileOps& fileOps)
-    : path(QDir(folder).filePath(QString::fromUtf16(kFileName))), ops(fileOps)
+    : path(folder.isEmpty() ? QString() : QDir(folder).filePath(QString::fromUtf16(kFileName))),
+      ops(fileOps)
 {
 }
 
+CBookmarkFile::CBookmarkFile() : CBookmarkFile(BookmarkFolder().value_or(QString())) {}
+
 QString CBookmarkFile::TempPath() const
 {
-    return path + u".temp";
+    return path.isEmpty() ? QString() : path + u".temp";
 }
 
 QString CBookmarkFile::LockPath() const
 {
-    return path + u".lock";
+    return path.isEmpty() ? QString() : path + u".lock";
 }
 
 ScreenRef CBookmarkFile::ReadEntry(int row) const
@@ -209,6 +220,12 @@ CBookmarkFile::Rewrite CBookmarkFile::RewriteFile(const ScreenRef* first, const 
                                                   bool keepOld, bool needRecords)
 {
     lastFailure.reset();
+    if (path.isEmpty()) {
+        if (needRecords)
+            return Rewrite::NoRecords;
+        lastFailure = BookmarkFailure{BookmarkStep::NoFolder, ENOENT, QString()};
+        return Rewrite::Failed;
+    }
     const QByteArray pathName = QFile::encodeName(path);
     const QByteArray tempName = QFile::encodeName(TempPath());
     const QByteArray lockName = QFile::encodeName(LockPath());

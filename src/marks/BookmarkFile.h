@@ -16,6 +16,7 @@ namespace vt {
 
 // The step of a bookmark file rewrite that failed.
 enum class BookmarkStep : std::uint8_t {
+    NoFolder,   // there is no folder where the file may be written
     Lock,       // the lock beside the file could not be taken (or stayed busy)
     ReadFile,   // the bookmark file exists but could not be read
     CreateTemp, // "<path>.temp" could not be created
@@ -28,7 +29,7 @@ enum class BookmarkStep : std::uint8_t {
 // is exactly as it was before the call and no temporary file is left behind.
 struct BookmarkFailure final
 {
-    BookmarkStep step = BookmarkStep::Lock;
+    BookmarkStep step = BookmarkStep::NoFolder;
     int error = 0;     // errno of the failed call (EWOULDBLOCK: another copy held the lock)
     QString filePath;  // the file the failed call was about
 
@@ -68,8 +69,13 @@ public:
     // How long a change waits for another copy of the program to finish its own change.
     static constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
 
-    // The file "bookmark.dat" in `folder`. Touches nothing on disk.
+    // The file "bookmark.dat" in `folder`. Touches nothing on disk. With an empty folder
+    // (no usable place for the file) there are no bookmarks and every change fails with
+    // BookmarkStep::NoFolder.
     explicit CBookmarkFile(const QString& folder, FileOps& ops = PosixFileOps::Instance());
+    // The file in BookmarkFolder() of the data layer (the program folder when writable,
+    // otherwise the user data folder), asked again for every object.
+    CBookmarkFile();
     CBookmarkFile(const CBookmarkFile&) = delete;
     CBookmarkFile& operator=(const CBookmarkFile&) = delete;
 

@@ -51,7 +51,8 @@ qsizetype WordAt(const QByteArray& file, int word)
 
 qint32 GetWord(const QByteArray& file, int word)
 {
-    return vt::ReadLe32(reinterpret_cast<const unsigned char*>(file.constData()) + WordAt(file, word));
+    return vt::ReadLe32(reinterpret_cast<const unsigned char*>(file.constData()) +
+                        WordAt(file, word));
 }
 
 void SetWord(QByteArray& file, int word, qint32 value)
@@ -178,8 +179,9 @@ TEST(CountryDb, RecordsAreCutAtCapacity)
     QByteArray text(4600, 't');
     text[4499] = 'E';
     QByteArray exact(4500, 'u');
-    source.countries = {{QByteArray(50, 'L'), QByteArray("AA"), {text, exact}, {}},
-                        {QByteArray("B"), QByteArray("BB"), {QByteArray("short"), QByteArray()}, {}}};
+    source.countries = {
+        {QByteArray(50, 'L'), QByteArray("AA"), {text, exact}, {}},
+        {QByteArray("B"), QByteArray("BB"), {QByteArray("short"), QByteArray()}, {}}};
     TempDir dir;
     Save(dir.File(QStringLiteral("db")), Build(source));
     CCountryDb db(dir.File(QStringLiteral("db")));
@@ -267,13 +269,10 @@ TEST(CountryDb, DamagedFilesReadAsEmptyRecords)
         {"negative subcategory total reads as 0", [](QByteArray& f) { SetWord(f, 281, -1); },
          [](const CCountryDb& db) { EXPECT_EQ(db.SubcategoryTotal(), 0); }},
         {"name end beyond the file", [](QByteArray& f) { SetWord(f, 2, 0x7fffff00); },
-         [](const CCountryDb& db) {
-             EXPECT_EQ(db.ReadCountryNames()[0], kNoDataName);
-         }},
+         [](const CCountryDb& db) { EXPECT_EQ(db.ReadCountryNames()[0], kNoDataName); }},
         {"name end before its start", [](QByteArray& f) { SetWord(f, 2, -40); },
          [](const CCountryDb& db) { EXPECT_EQ(db.ReadCountryNames()[0], kNoDataName); }},
-        {"category offset outside the file",
-         [](QByteArray& f) { SetWord(f, 271, -8); },
+        {"category offset outside the file", [](QByteArray& f) { SetWord(f, 271, -8); },
          [](const CCountryDb& db) {
              EXPECT_EQ(db.ReadCategory(1).name, kNoDataName);
              EXPECT_EQ(db.ReadCategory(1).subcategoryCount, 0);
@@ -331,7 +330,9 @@ TEST(CountryDb, DamagedFilesReadAsEmptyRecords)
              EXPECT_TRUE(db.ReadDataText(db.DataRecordSpan(1, 1)).startsWith(u"partial text"));
          }},
         {"code slot with a 0 first byte",
-         [](QByteArray& f) { f[f.size() - CountryDbIndex::kSize + CountryDbIndex::kCodeByte + 2] = 0; },
+         [](QByteArray& f) {
+             f[f.size() - CountryDbIndex::kSize + CountryDbIndex::kCodeByte + 2] = 0;
+         },
          [](const CCountryDb& db) { EXPECT_EQ(db.CountryCode(1), std::nullopt); }},
     };
     TempDir dir;

@@ -42,7 +42,7 @@ TEST(DataFiles, PatternRules)
         {u"VTData.cdb", u"VT?Data.cdb", false},
         {u"VTa*bData.cdb", u"VT*Data.cdb", true},
         {u"VT\u00e9Data.cdb", u"vt\u00c9data.cdb", true}, // non-ASCII letters fold too
-        {u"[a]", u"[a]", true},                            // no character classes
+        {u"[a]", u"[a]", true},                           // no character classes
         {u"a", u"[a]", false},
         {u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"*a*a*a*a*a*a*c", false},
     };
@@ -160,7 +160,9 @@ TEST(DataFiles, PrivateRuntimeFolderIsCreatedClosedAndNeverALink)
     const QString run = root.File(QStringLiteral("xdg/vantorel"));
     ScopedDataPlaces places({{}, {}, {}, run});
     ASSERT_EQ(vt::PrivateRuntimeFolder(), run);
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::lstat(QFile::encodeName(run).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(vt::MapBitmapPath(), run + u"/sample.bmp");
@@ -179,6 +181,16 @@ TEST(DataFiles, PrivateRuntimeFolderIsCreatedClosedAndNeverALink)
     vt::SetDataPlaces({{}, {}, {}, planted});
     EXPECT_EQ(vt::PrivateRuntimeFolder(), std::nullopt);
     EXPECT_EQ(vt::MapBitmapPath(), std::nullopt);
+
+    // A folder of somebody else's is refused too (only root can make one to test with).
+    if (::geteuid() != 0)
+        return;
+    const QString foreign = root.File(QStringLiteral("foreign"));
+    ASSERT_TRUE(QDir().mkpath(foreign));
+    ASSERT_EQ(::chmod(QFile::encodeName(foreign).constData(), 0700), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+    vt::SetDataPlaces({{}, {}, {}, foreign});
+    EXPECT_EQ(vt::PrivateRuntimeFolder(), std::nullopt);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST(MapDb, RecordSpanUsesEntriesOneToNAndTheFileEnd)
     table[1] = 1076;
     table[2] = 1100;
     table[3] = 1100;
-    table[4] = 5;   // beyond n: not read
+    table[4] = 5; // beyond n: not read
     EXPECT_EQ(CMapDb::MapRecordSpan(table, 1, 3, 2000), (vt::RecordSpan{1076, 24}));
     EXPECT_EQ(CMapDb::MapRecordSpan(table, 2, 3, 2000), (vt::RecordSpan{1100, 0}));
     EXPECT_EQ(CMapDb::MapRecordSpan(table, 3, 3, 2000), (vt::RecordSpan{1100, 900}));

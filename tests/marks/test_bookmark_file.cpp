@@ -3,8 +3,10 @@
 #include "marks/BookmarkFile.h"
 
 #include "FaultyFileOps.h"
+#include "data/DataFiles.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -196,6 +198,39 @@ TEST_F(BookmarkFile, ClearAndEmptyFile)
     ASSERT_TRUE(file.Clear());
     EXPECT_EQ(Raw(), QByteArray());
     EXPECT_FALSE(TempExists());
+}
+
+TEST(BookmarkFileDefaultFolder, IsTheDataLayersBookmarkFolder)
+{
+    vt::test::TempDir program;
+    vt::DataPlaces places;
+    places.programFolder = program.Path();
+    vt::SetDataPlaces(places);
+    EXPECT_EQ(CBookmarkFile().Path(), program.File(QStringLiteral("bookmark.dat")));
+
+    places.programFolder.clear(); // and no user folder either
+    vt::SetDataPlaces(places);
+    EXPECT_TRUE(CBookmarkFile().Path().isEmpty());
+    vt::ResetDataPlaces();
+}
+
+TEST(BookmarkFileWithoutFolder, HasNoBookmarksAndRefusesChanges)
+{
+    vt::test::TempDir cwd;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.Path()));
+    CBookmarkFile file{QString()};
+    EXPECT_EQ(file.ReadAllLabels(), std::nullopt);
+    EXPECT_EQ(file.GetLength(), 0);
+    EXPECT_TRUE(file.ReadEntry(3).IsUnreadable());
+    EXPECT_EQ(file.RemoveEntry(QStringLiteral("X")), RemoveResult::AbsentOrEmpty);
+    EXPECT_FALSE(file.AddEntry(Ref("X")));
+    ASSERT_TRUE(file.LastFailure());
+    EXPECT_EQ(file.LastFailure()->step, vt::BookmarkStep::NoFolder);
+    EXPECT_FALSE(file.Clear());
+    EXPECT_TRUE(QDir(cwd.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty()); // nothing was written to the working folder
+    QDir::setCurrent(before);
 }
 
 // Every failure before the rename leaves the old file byte for byte and no temporary file.

@@ -6,15 +6,14 @@
 
 #include <QDir>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace vt::test {
 
 namespace {
 
-const char* const kSubcategoryNames[] = {"Location", "Area", "Population", "Languages",
-                                         "Currency"};
+const char* const kSubcategoryNames[] = {"Location", "Area", "Population", "Languages", "Currency"};
 
 void Require(bool ok, const QString& error)
 {
@@ -44,7 +43,10 @@ DatabaseSource FixtureSource()
     };
     source.countries = {
         {QByteArray("C\xf4te d'Ivoire"), QByteArray("CI"), {}, MakeBmp(24, 16, 0x2060c0)},
-        {QByteArray("S\xe3o Tom\xe9 and Pr\xedncipe"), QByteArray("ST"), {}, MakeBmp(16, 12, 0x20a040)},
+        {QByteArray("S\xe3o Tom\xe9 and Pr\xedncipe"),
+         QByteArray("ST"),
+         {},
+         MakeBmp(16, 12, 0x20a040)},
         {QByteArray("Neverland"), QByteArray(), {}, std::nullopt},
     };
     for (int n = 1; n <= 3; ++n) {

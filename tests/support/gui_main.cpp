@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
-#include <QApplication>
+#include "platform/Device.h"
+#include "platform/PlatformPrivate.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -8,7 +10,10 @@ int main(int argc, char** argv)
     // Screens are tested headless unless the caller chose a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The platform's application object: it turns input into the screens' messages.
+    vt::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    vt::Device::Reset();
+    return result;
 }

@@ -1,0 +1,566 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "platform/Device.h"
+
+#include "platform/Automation.h"
+#include "platform/Paint.h"
+#include "platform/PlatformPrivate.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QToolButton>
+
+#include <unistd.h>
+
+#include <cmath>
+
+namespace vt {
+
+namespace {
+
+std::unique_ptr<Device> theDevice;
+QPoint lastPenPoint;
+
+// Key code of a Qt key. Punctuation carries the code of the key it is typed with on a US keyboard
+// (shifted digits: their digit; others: the handheld's OEM codes), so no typed character carries
+// an arrow or Enter code.
+int KeyCode(const QKeyEvent* event)
+{
+    const int key = event->key();
+    switch (key) {
+    case Qt::Key_Left: return vk::Left;
+    case Qt::Key_Up: return vk::Up;
+    case Qt::Key_Right: return vk::Right;
+    case Qt::Key_Down: return vk::Down;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vk::Enter;
+    case Qt::Key_Escape: return vk::Escape;
+    case Qt::Key_Backspace: return vk::Back;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vk::Tab;
+    case Qt::Key_Shift: return vk::Shift;
+    case Qt::Key_Control: return vk::Control;
+    case Qt::Key_Alt: return vk::Menu;
+    case Qt::Key_Space: return vk::Space;
+    case Qt::Key_PageUp: return vk::PageUp;
+    case Qt::Key_PageDown: return vk::PageDown;
+    case Qt::Key_Home: return vk::Home;
+    case Qt::Key_End: return vk::End;
+    case Qt::Key_Delete: return vk::Delete;
+    default: break;
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key; // upper-case ASCII
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return key;
+    struct Oem
+    {
+        char16_t ch;
+        int code;
+    };
+    static constexpr Oem kOem[] = {
+        {u')', '0'}, {u'!', '1'}, {u'@', '2'}, {u'#', '3'}, {u'$', '4'}, {u'%', '5'},
+        {u'^', '6'}, {u'&', '7'}, {u'*', '8'}, {u'(', '9'}, {u';', 0xBA}, {u':', 0xBA},
+        {u'=', 0xBB}, {u'+', 0xBB}, {u',', 0xBC}, {u'<', 0xBC}, {u'-', 0xBD}, {u'_', 0xBD},
+        {u'.', 0xBE}, {u'>', 0xBE}, {u'/', 0xBF}, {u'?', 0xBF}, {u'`', 0xC0}, {u'~', 0xC0},
+        {u'[', 0xDB}, {u'{', 0xDB}, {u'\\', 0xDC}, {u'|', 0xDC}, {u']', 0xDD}, {u'}', 0xDD},
+        {u'\'', 0xDE}, {u'"', 0xDE}};
+    QChar ch = event->text().isEmpty() ? QChar() : event->text().at(0);
+    if (ch.isNull() && key > 0 && key < 0x10000)
+        ch = QChar(char16_t(key));
+    for (const Oem& oem : kOem)
+        if (ch == QChar(oem.ch))
+            return oem.code;
+    if (ch.isLetter())
+        return ch.toUpper().unicode() < 128 ? ch.toUpper().unicode() : 0;
+    return 0;
+}
+
+// The screen a widget belongs to (its client area, its menu bar, or the caption bar for the screen
+// in front), and the number of the control it is part of.
+CDialog* AddressedScreen(QWidget* widget, int* control)
+{
+    *control = 0;
+    DeviceWindow* window = theDevice ? static_cast<DeviceWindow*>(theDevice->Window()) : nullptr;
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (*control == 0) {
+            const QVariant id = w->property("vtControl");
+            if (id.isValid())
+                *control = id.toInt();
+        }
+        if (auto* screen = dynamic_cast<ScreenWidget*>(w))
+            return &screen->Dialog();
+        if (w->property("vtMenuBarOwner").isValid())
+            return static_cast<CDialog*>(w->property("vtMenuBarOwner").value<void*>());
+        if (w == window || (window && w == window->Caption())) {
+            *control = 0;
+            return theDevice->Front();
+        }
+        if (dynamic_cast<ModalOverlay*>(w) || dynamic_cast<InputPanelWidget*>(w))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---- input translation -------------------------------------------------------------------------
+
+bool TranslateInput(QWidget* receiver, QEvent* event)
+{
+    if (!theDevice || theDevice->IsClosing() || receiver->window() != theDevice->Window())
+        return false;
+    Message msg;
+    QPoint local;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        msg.id = msg::KeyDown;
+        msg.wParam = KeyCode(key);
+        msg.autoRepeat = key->isAutoRepeat();
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat())
+            return false; // auto-repeat makes key-downs only
+        msg.id = msg::KeyUp;
+        msg.wParam = KeyCode(key);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        msg.id = msg::PenDown;
+        msg.wParam = 1;
+        local = mouse->position().toPoint();
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!(mouse->buttons() & Qt::LeftButton))
+            return false; // a pen only moves while it touches the display
+        msg.id = msg::PenMove;
+        msg.wParam = 1;
+        local = mouse->position().toPoint();
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        msg.id = msg::PenUp;
+        local = mouse->position().toPoint();
+        break;
+    }
+    default:
+        return false;
+    }
+    int control = 0;
+    CDialog* dialog = AddressedScreen(receiver, &control);
+    if (!dialog || dialog != theDevice->Front())
+        return false;
+    msg.control = control;
+    if (msg.id == msg::PenDown || msg.id == msg::PenMove || msg.id == msg::PenUp) {
+        msg.pt = receiver->mapTo(theDevice->Window(), local);
+        msg.lParam = MakePointParam(local);
+        lastPenPoint = msg.pt;
+    } else {
+        msg.pt = lastPenPoint;
+    }
+    if (DialogAccess::Filter(*dialog, msg))
+        return true;
+    if (msg.id == msg::KeyDown && msg.wParam == vk::Escape) {
+        dialog->PerformCancel();
+        return true;
+    }
+    return false;
+}
+
+QPoint LastPenPoint() { return lastPenPoint; }
+
+bool DialogAccess::Filter(CDialog& dialog, const Message& msg) { return dialog.FilterMessage(msg); }
+
+// ---- application -------------------------------------------------------------------------------
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setQuitOnLastWindowClosed(false);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (receiver->isWidgetType()) {
+            QPointer<QObject> alive(receiver);
+            if (TranslateInput(static_cast<QWidget*>(receiver), event))
+                return true;
+            if (!alive)
+                return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QApplication::notify(receiver, event);
+}
+
+// ---- caption bar -------------------------------------------------------------------------------
+
+CaptionBar::CaptionBar(QWidget* parent) : QWidget(parent)
+{
+    setGeometry(0, 0, kDisplayWidth, kCaptionHeight);
+    ok = new QToolButton(this);
+    ok->setText(QStringLiteral("ok"));
+    ok->setFocusPolicy(Qt::NoFocus);
+    ok->setAutoRaise(false);
+    ok->setGeometry(kDisplayWidth - 30, 3, 26, 20);
+    ok->setStyleSheet(QStringLiteral(
+        "QToolButton { color: white; background: #1f4fa8; border: 1px solid white; "
+        "border-radius: 9px; font-weight: bold; }"
+        "QToolButton:pressed { background: white; color: #1f4fa8; }"));
+}
+
+void CaptionBar::SetTitle(const QString& text)
+{
+    title = text;
+    update();
+}
+
+void CaptionBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0x1f, 0x4f, 0xa8));
+    painter.setPen(Qt::white);
+    painter.setFont(MakeFont({16, 700}));
+    painter.drawText(QRect(6, 0, kDisplayWidth - 42, kCaptionHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+}
+
+// ---- input panel -------------------------------------------------------------------------------
+
+InputPanelWidget::InputPanelWidget(QWidget* parent) : QWidget(parent)
+{
+    setGeometry(0, kCaptionHeight + kClientHeight - kInputPanelHeight, kDisplayWidth,
+                kInputPanelHeight);
+    setFocusPolicy(Qt::NoFocus);
+    static const char16_t* const kRows[] = {u"1234567890", u"qwertyuiop", u"asdfghjkl", u"zxcvbnm"};
+    const int keyWidth = 24, keyHeight = 20;
+    // Four rows of 20 px: digits, then the letter rows (the middle one indented half a key), the
+    // last one followed by space and backspace.
+    for (int row = 0; row < 4; ++row) {
+        const QString letters = QString::fromUtf16(kRows[row]);
+        const int x0 = row == 2 ? keyWidth / 2 : 0;
+        for (int i = 0; i < letters.size(); ++i)
+            keys.push_back({QRect(x0 + i * keyWidth, row * keyHeight, keyWidth, keyHeight),
+                            letters.mid(i, 1), false});
+    }
+    const int spaceLeft = 7 * keyWidth;
+    const int backLeft = spaceLeft + 40;
+    keys.push_back({QRect(spaceLeft, 3 * keyHeight, 40, keyHeight), QStringLiteral(" "), false});
+    keys.push_back({QRect(backLeft, 3 * keyHeight, kDisplayWidth - backLeft, keyHeight), QString(), true});
+    hide();
+}
+
+void InputPanelWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xd4, 0xd0, 0xc8));
+    painter.setFont(MakeFont({13, 400}));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Key& key = keys[i];
+        const QRect r = key.rect.adjusted(1, 1, -1, -1);
+        painter.fillRect(r, int(i) == pressed ? QColor(Qt::black) : QColor(Qt::white));
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        painter.setPen(int(i) == pressed ? Qt::white : Qt::black);
+        const QString label = key.backspace ? QStringLiteral("\u2190") : key.text == u" " ? QStringLiteral("space") : key.text;
+        painter.drawText(r, Qt::AlignCenter, label);
+    }
+}
+
+void InputPanelWidget::mousePressEvent(QMouseEvent* event)
+{
+    for (const Key& key : keys) {
+        if (key.rect.contains(event->position().toPoint())) {
+            InsertIntoFocusedEdit(key.text, key.backspace);
+            return;
+        }
+    }
+}
+
+void InsertIntoFocusedEdit(const QString& text, bool backspace)
+{
+    if (!theDevice)
+        return;
+    auto* edit = qobject_cast<QLineEdit*>(theDevice->Window()->focusWidget());
+    if (!edit || edit->isReadOnly() || !edit->isVisible())
+        return;
+    if (backspace)
+        edit->backspace();
+    else
+        edit->insert(text);
+}
+
+// The menu-bar strip of a screen without a menu bar of its own.
+class EmptyMenuBar final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xd4, 0xd0, 0xc8));
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawLine(0, 0, width() - 1, 0);
+    }
+};
+
+// ---- device window -----------------------------------------------------------------------------
+
+ModalOverlay::ModalOverlay(QWidget* parent) : QWidget(parent)
+{
+    setGeometry(0, 0, kDisplayWidth, kDisplayHeight);
+}
+
+DeviceWindow::DeviceWindow()
+{
+    setWindowTitle(QStringLiteral("Vantorel"));
+    setFixedSize(kDisplayWidth, kDisplayHeight);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFont(MakeFont({}));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    caption = new CaptionBar(this);
+    clientHost = new QWidget(this);
+    clientHost->setGeometry(kClientArea);
+    menuHost = new EmptyMenuBar(this);
+    menuHost->setGeometry(0, kCaptionHeight + kClientHeight, kDisplayWidth, kMenuBarHeight);
+    inputPanel = new InputPanelWidget(this);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void DeviceWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (theDevice)
+        theDevice->CloseAll();
+}
+
+// ---- device ------------------------------------------------------------------------------------
+
+Device::Device() : window(std::make_unique<DeviceWindow>())
+{
+    if (!dynamic_cast<Application*>(QCoreApplication::instance()))
+        qWarning("vt::Device: the application object is not a vt::Application; input will not "
+                 "reach the screens' pre-filters");
+    QObject::connect(window->Caption()->OkButton(), &QToolButton::clicked, window.get(), [this] {
+        if (CDialog* front = Front())
+            front->PerformOK();
+    });
+}
+
+Device::~Device() = default;
+
+Device& Device::Instance()
+{
+    if (!theDevice) {
+        static bool styled = false;
+        if (!styled) {
+            styled = true;
+            if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+                QApplication::setStyle(fusion);
+            QPalette pal(Qt::black, QColor(0xd4, 0xd0, 0xc8));
+            pal.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));
+            pal.setColor(QPalette::Light, Qt::white);
+            pal.setColor(QPalette::Midlight, QColor(0xe8, 0xe6, 0xe2));
+            pal.setColor(QPalette::Mid, QColor(0xa0, 0xa0, 0xa0));
+            pal.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+            pal.setColor(QPalette::Shadow, QColor(0x40, 0x40, 0x40));
+            pal.setColor(QPalette::Base, Qt::white);
+            pal.setColor(QPalette::Text, Qt::black);
+            pal.setColor(QPalette::WindowText, Qt::black);
+            pal.setColor(QPalette::ButtonText, Qt::black);
+            pal.setColor(QPalette::Highlight, QColor(0x0a, 0x24, 0x6a));
+            pal.setColor(QPalette::HighlightedText, Qt::white);
+            QApplication::setPalette(pal);
+        }
+        theDevice.reset(new Device());
+    }
+    return *theDevice;
+}
+
+void Device::Reset()
+{
+    theDevice.reset();
+}
+
+QWidget* Device::Window() const { return window.get(); }
+
+void Device::Close()
+{
+    window->close();
+}
+
+void Device::CloseAll()
+{
+    if (closing)
+        return;
+    closing = true;
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        (*it)->EndDialog(IDCANCEL);
+    ExitAllNestedLoops();
+    window->hide();
+}
+
+void Device::Push(CDialog* dialog)
+{
+    if (CDialog* previous = Front()) {
+        ScreenWidget* screen = previous->screen.data();
+        screen->lastFocus = window->focusWidget();
+        screen->hide();
+        previous->menuBar->Widget()->hide();
+    }
+    stack.push_back(dialog);
+    UpdateFront();
+    if (!window->isVisible()) {
+        window->show();
+        window->activateWindow();
+    }
+}
+
+void Device::Pop(CDialog* dialog)
+{
+    const bool wasFront = Front() == dialog;
+    std::erase(stack, dialog);
+    dialog->screen->hide();
+    dialog->menuBar->Widget()->hide();
+    if (wasFront) {
+        UpdateFront();
+        if (CDialog* front = Front()) {
+            if (QWidget* focus = front->screen->lastFocus; focus && focus->isVisible())
+                focus->setFocus(Qt::OtherFocusReason);
+            else
+                window->setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
+
+void Device::UpdateFront()
+{
+    CDialog* front = Front();
+    if (!front) {
+        window->Caption()->SetTitle(QString());
+        return;
+    }
+    front->screen->show();
+    front->screen->raise();
+    QWidget* bar = front->menuBar->Widget();
+    bar->setVisible(front->menuBar->IsCreated() && bar->property("vtShown").toBool());
+    window->Caption()->SetTitle(front->Caption());
+    window->InputPanel()->raise();
+}
+
+QImage Device::Grab() const
+{
+    QImage image = window->grab().toImage();
+    if (image.size() != QSize(kDisplayWidth, kDisplayHeight))
+        image = image.scaled(kDisplayWidth, kDisplayHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool Device::GrabToFile(const QString& pngPath) const
+{
+    return Grab().save(pngPath, "PNG");
+}
+
+bool Device::IsInputPanelShown() const { return inputPanelShown; }
+
+void Device::ShowInputPanel(bool show)
+{
+    if (show == inputPanelShown)
+        return;
+    inputPanelShown = show;
+    window->InputPanel()->setVisible(show);
+    window->InputPanel()->raise();
+    for (CDialog* dialog : stack)
+        dialog->menuBar->Widget()->update();
+    if (CDialog* front = Front())
+        front->SendMessage(msg::SettingChange, 0, 0);
+}
+
+QRect Device::OkButtonRect() const
+{
+    QToolButton* ok = window->Caption()->OkButton();
+    return QRect(ok->mapTo(window.get(), QPoint(0, 0)), ok->size());
+}
+
+// ---- application framework ---------------------------------------------------------------------
+
+namespace {
+
+// Chooses the integer display enlargement for a desktop: re-runs the program with
+// QT_SCALE_FACTOR set when a factor above 1 fits the screen. Returns normally otherwise.
+void ChooseScale(std::vector<char*>& argv)
+{
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") || qEnvironmentVariableIsSet("VANTOREL_SCALED"))
+        return;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"offscreen" || platform == u"minimal")
+        return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const int factor = int(std::floor(std::min(available.width() * 0.9 / kDisplayWidth,
+                                               available.height() * 0.9 / kDisplayHeight)));
+    if (factor <= 1)
+        return;
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));
+    qputenv("VANTOREL_SCALED", "1");
+    ::execv("/proc/self/exe", argv.data());
+    // exec failed: go on unscaled.
+}
+
+} // namespace
+
+CWinApp::CWinApp() = default;
+CWinApp::~CWinApp() = default;
+
+int CWinApp::Run(int& argc, char** argv)
+{
+    std::vector<char*> originalArgs(argv, argv + argc);
+    originalArgs.push_back(nullptr);
+    Application app(argc, argv);
+    ChooseScale(originalArgs);
+    automation::StartFromEnvironment();
+    StartUp();
+    const int code = ShutDown();
+    Device::Reset();
+    return code;
+}
+
+QString ExecutablePath()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+} // namespace vt

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "platform/Input.h"
+
+#include "platform/Device.h"
+#include "platform/Message.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace vt::input {
+
+namespace {
+
+QPointer<QWidget> penWidget; // the widget the pen went down on
+
+struct QtKey
+{
+    int key;
+    QString text;
+};
+
+QtKey ToQtKey(int code)
+{
+    switch (code) {
+    case vk::Left: return {Qt::Key_Left, {}};
+    case vk::Up: return {Qt::Key_Up, {}};
+    case vk::Right: return {Qt::Key_Right, {}};
+    case vk::Down: return {Qt::Key_Down, {}};
+    case vk::Enter: return {Qt::Key_Return, QStringLiteral("\r")};
+    case vk::Escape: return {Qt::Key_Escape, QString(QChar(27))};
+    case vk::Back: return {Qt::Key_Backspace, QString(QChar(8))};
+    case vk::Tab: return {Qt::Key_Tab, QStringLiteral("\t")};
+    case vk::Space: return {Qt::Key_Space, QStringLiteral(" ")};
+    case vk::Shift: return {Qt::Key_Shift, {}};
+    case vk::Control: return {Qt::Key_Control, {}};
+    case vk::Menu: return {Qt::Key_Alt, {}};
+    case vk::PageUp: return {Qt::Key_PageUp, {}};
+    case vk::PageDown: return {Qt::Key_PageDown, {}};
+    case vk::Home: return {Qt::Key_Home, {}};
+    case vk::End: return {Qt::Key_End, {}};
+    case vk::Delete: return {Qt::Key_Delete, {}};
+    default: break;
+    }
+    if (code >= 'A' && code <= 'Z')
+        return {code, QString(QChar(char16_t(code - 'A' + 'a')))};
+    if (code >= '0' && code <= '9')
+        return {code, QString(QChar(char16_t(code)))};
+    return {Qt::Key_unknown, {}};
+}
+
+QWidget* KeyTarget()
+{
+    QWidget* window = Device::Instance().Window();
+    QWidget* focus = window->focusWidget();
+    return focus && focus->isVisible() ? focus : window;
+}
+
+void SendKey(QEvent::Type type, const QtKey& key, bool autoRepeat)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (key.text.size() == 1 && key.text.at(0).isUpper())
+        modifiers = Qt::ShiftModifier;
+    QKeyEvent event(type, key.key, modifiers, key.text, autoRepeat);
+    QCoreApplication::sendEvent(KeyTarget(), &event);
+}
+
+QWidget* WidgetAt(QPoint displayPoint)
+{
+    QWidget* window = Device::Instance().Window();
+    QWidget* child = window->childAt(displayPoint);
+    while (child && !child->isEnabled())
+        child = child->parentWidget();
+    return child ? child : window;
+}
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint displayPoint, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QWidget* window = Device::Instance().Window();
+    const QPointF local = target->mapFrom(window, displayPoint);
+    const QPointF global = window->mapToGlobal(displayPoint);
+    QMouseEvent event(type, local, QPointF(displayPoint), global, button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+void ProcessEvents(int milliseconds)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (milliseconds <= 0)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                        int(milliseconds - timer.elapsed()));
+}
+
+void KeyDown(int keyCode, bool autoRepeat)
+{
+    SendKey(QEvent::KeyPress, ToQtKey(keyCode), autoRepeat);
+    ProcessEvents();
+}
+
+void KeyUp(int keyCode)
+{
+    SendKey(QEvent::KeyRelease, ToQtKey(keyCode), false);
+    ProcessEvents();
+}
+
+void Key(int keyCode)
+{
+    KeyDown(keyCode);
+    KeyUp(keyCode);
+}
+
+void Type(const QString& text)
+{
+    for (const QChar ch : text) {
+        QtKey key;
+        const QChar upper = ch.toUpper();
+        if (upper >= u'A' && upper <= u'Z')
+            key.key = upper.unicode();
+        else if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F)
+            key.key = ch.unicode(); // Qt's key values for ASCII punctuation are the characters
+        else
+            key.key = Qt::Key_unknown;
+        key.text = QString(ch);
+        SendKey(QEvent::KeyPress, key, false);
+        SendKey(QEvent::KeyRelease, key, false);
+        ProcessEvents();
+    }
+}
+
+void PenDown(QPoint displayPoint)
+{
+    QWidget* target = WidgetAt(displayPoint);
+    penWidget = target;
+    SendMouse(target, QEvent::MouseButtonPress, displayPoint, Qt::LeftButton, Qt::LeftButton);
+    ProcessEvents();
+}
+
+void PenMove(QPoint displayPoint)
+{
+    QWidget* target = penWidget ? penWidget.data() : WidgetAt(displayPoint);
+    SendMouse(target, QEvent::MouseMove, displayPoint, Qt::NoButton,
+              penWidget ? Qt::LeftButton : Qt::NoButton);
+    ProcessEvents();
+}
+
+void PenUp(QPoint displayPoint)
+{
+    QWidget* target = penWidget ? penWidget.data() : WidgetAt(displayPoint);
+    penWidget = nullptr;
+    SendMouse(target, QEvent::MouseButtonRelease, displayPoint, Qt::LeftButton, Qt::NoButton);
+    ProcessEvents();
+}
+
+void Tap(QPoint displayPoint)
+{
+    PenDown(displayPoint);
+    PenUp(displayPoint);
+}
+
+} // namespace vt::input

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#pragma once
+
+// Widgets behind the platform's classes. Not for screens.
+
+#include "platform/Dialog.h"
+#include "platform/Device.h"
+#include "platform/MessageBox.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+class QLabel;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+
+namespace vt {
+
+// The Qt application: turns input into messages before it is dispatched (see Device).
+class Application final : public QApplication
+{
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Private access to a screen's pre-filter for the input translation.
+class DialogAccess
+{
+public:
+    static bool Filter(CDialog& dialog, const Message& msg);
+};
+
+// Marks a widget as (part of) control `id` of a screen.
+void MarkControlWidget(QWidget* widget, int id);
+
+class CaptionBar final : public QWidget
+{
+public:
+    explicit CaptionBar(QWidget* parent);
+    void SetTitle(const QString& title);
+    QString Title() const { return title; }
+    QToolButton* OkButton() const { return ok; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString title;
+    QToolButton* ok;
+};
+
+class InputPanelWidget final : public QWidget
+{
+public:
+    explicit InputPanelWidget(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct Key
+    {
+        QRect rect;
+        QString text; // empty for backspace
+        bool backspace = false;
+    };
+    std::vector<Key> keys;
+    int pressed = -1;
+};
+
+class DeviceWindow final : public QWidget
+{
+public:
+    DeviceWindow();
+    CaptionBar* Caption() const { return caption; }
+    QWidget* ClientHost() const { return clientHost; }
+    QWidget* MenuHost() const { return menuHost; }
+    InputPanelWidget* InputPanel() const { return inputPanel; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CaptionBar* caption;
+    QWidget* clientHost;
+    QWidget* menuHost;
+    InputPanelWidget* inputPanel;
+};
+
+// The client area of a screen (where its controls live and OnPaint draws).
+class ClientArea final : public QWidget
+{
+public:
+    ClientArea(CDialog& dialog, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CDialog& dialog;
+};
+
+// The whole 240 x 268 area of a screen: client area plus its window scroll bars.
+class ScreenWidget final : public QWidget
+{
+public:
+    ScreenWidget(CDialog& dialog, QWidget* parent, bool hScroll, bool vScroll);
+    CDialog& Dialog() const { return dialog; }
+    ClientArea* Client() const { return client; }
+    QScrollBar* Bar(ScrollBar bar) const;
+    ScrollInfo& Info(ScrollBar bar) { return bar == ScrollBar::Horizontal ? hInfo : vInfo; }
+    void ApplyInfo(ScrollBar bar);
+    QPointer<QWidget> lastFocus; // focus to restore when it comes to the front again
+    std::map<int, QTimer*> timers;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void BarAction(ScrollBar bar, int action);
+    CDialog& dialog;
+    ClientArea* client;
+    QScrollBar* hBar = nullptr;
+    QScrollBar* vBar = nullptr;
+    ScrollInfo hInfo, vInfo;
+};
+
+// A message posted to a screen.
+class PostedMessageEvent final : public QEvent
+{
+public:
+    static QEvent::Type EventType();
+    explicit PostedMessageEvent(const Message& msg) : QEvent(EventType()), message(msg) {}
+    Message message;
+};
+
+// The layer over the whole display that message boxes and pop-up menus draw on; it takes every
+// tap while shown.
+class ModalOverlay : public QWidget
+{
+public:
+    explicit ModalOverlay(QWidget* parent);
+};
+
+// Builds a message addressed to a screen from a Qt input event; runs its pre-filter.
+bool TranslateInput(QWidget* receiver, QEvent* event);
+
+// Display point of the pen at its last pen message.
+QPoint LastPenPoint();
+
+// Soft-input-panel character insertion into the focused edit box.
+void InsertIntoFocusedEdit(const QString& text, bool backspace);
+
+// Runs a nested event loop until `done` is true or the device closes.
+void RunNestedLoop(const std::function<bool()>& done, QEventLoop*& loopSlot);
+
+// Ends every nested loop (the device is closing).
+void ExitAllNestedLoops();
+
+// Automation's answers to message boxes (set by "answer ok|cancel"); 0 = show the box.
+extern int automationAnswer;
+// The boxes the automation hook answered, with the answer.
+std::vector<std::pair<MessageBoxRecord, int>>& AutomationAnsweredBoxes();
+
+int RunPopupMenuAbove(int menuId, int popupIndex, QPoint bottomLeft);
+
+} // namespace vt

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "platform/System.h"
+
+#include "platform/Paint.h"
+#include "res/Resources.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QMimeData>
+#include <QPainter>
+
+#include <map>
+
+namespace vt {
+
+QString LoadString(int id) { return res::LoadString(id); }
+
+QImage LoadBitmap(int id)
+{
+    // Screens load their bitmaps while painting: decode each resource once.
+    static std::map<int, QImage> cache;
+    if (auto it = cache.find(id); it != cache.end())
+        return it->second;
+    QImage image;
+    if (const QString path = res::ImagePath(id); !path.isEmpty())
+        image = QImageReader(path).read();
+    cache.emplace(id, image);
+    return image;
+}
+
+QImage LoadIcon(int id)
+{
+    const QString path = res::ImagePath(id);
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    // An .ico file may hold several sizes: take the one closest to 16 x 16 first, it is what the
+    // lists and the tree show.
+    QImage best;
+    do {
+        const QImage image = reader.read();
+        if (image.isNull())
+            break;
+        if (best.isNull() || std::abs(image.width() - 16) < std::abs(best.width() - 16))
+            best = image;
+    } while (reader.jumpToNextImage());
+    return best;
+}
+
+QImage LoadBitmapFile(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+// ---- wait cursor -------------------------------------------------------------------------------
+
+namespace {
+int waitDepth = 0;
+} // namespace
+
+void BeginWaitCursor()
+{
+    if (waitDepth++ == 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void EndWaitCursor()
+{
+    if (waitDepth == 0)
+        return;
+    if (--waitDepth == 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
+}
+
+bool IsWaitCursorShown() { return waitDepth > 0; }
+
+// ---- clipboard ---------------------------------------------------------------------------------
+
+namespace clipboard {
+
+namespace {
+const QString kNarrowFormat = QStringLiteral("text/plain;charset=windows-1252");
+}
+
+bool SetText(const QString& unicodeText, const QByteArray& windows1252Text)
+{
+    QClipboard* board = QGuiApplication::clipboard();
+    if (!board)
+        return false;
+    auto* data = new QMimeData();
+    data->setText(unicodeText);
+    data->setData(kNarrowFormat, windows1252Text);
+    board->setMimeData(data);
+    const QMimeData* now = board->mimeData();
+    return now && now->text() == unicodeText;
+}
+
+QString GetText()
+{
+    QClipboard* board = QGuiApplication::clipboard();
+    const QMimeData* data = board ? board->mimeData() : nullptr;
+    return data && data->hasText() ? data->text() : QString();
+}
+
+QByteArray GetNarrowText()
+{
+    QClipboard* board = QGuiApplication::clipboard();
+    const QMimeData* data = board ? board->mimeData() : nullptr;
+    return data && data->hasFormat(kNarrowFormat) ? data->data(kNarrowFormat) : QByteArray();
+}
+
+void Empty()
+{
+    if (QClipboard* board = QGuiApplication::clipboard())
+        board->clear();
+}
+
+} // namespace clipboard
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+QFont MakeFont(FontSpec spec)
+{
+    // The handheld's 8-point system font has a cell of 13 pixels.
+    const int cell = spec.cellHeight > 0 ? spec.cellHeight : 13;
+    static std::map<std::pair<int, int>, QFont> cache;
+    const auto key = std::pair(cell, spec.weight);
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    // Largest pixel size whose line height (ascent + descent) fits the cell.
+    int size = std::max(1, cell);
+    for (; size > 1; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).height() <= cell)
+            break;
+    }
+    font.setPixelSize(size);
+    cache.emplace(key, font);
+    return font;
+}
+
+CPaintDC::CPaintDC(QPainter& painter) : painter(painter) {}
+
+void CPaintDC::FillRect(const QRect& rect, const QColor& color)
+{
+    painter.fillRect(rect, color);
+}
+
+void CPaintDC::Line(QPoint from, QPoint to)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 0));
+    // The end point is not drawn.
+    QPoint end = to;
+    const int dx = (to.x() > from.x()) - (to.x() < from.x());
+    const int dy = (to.y() > from.y()) - (to.y() < from.y());
+    if (from != to) {
+        end -= QPoint(dx, dy);
+        painter.drawLine(from, end);
+    }
+    painter.restore();
+}
+
+void CPaintDC::Rectangle(const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(rect, Qt::white);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+void CPaintDC::DrawText(const QRect& rect, const QString& text, FontSpec font)
+{
+    painter.save();
+    painter.setFont(font.cellHeight > 0 ? MakeFont(font) : painter.font());
+    painter.setPen(Qt::black);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextExpandTabs, shown);
+    painter.restore();
+}
+
+void CPaintDC::InvertRect(const QRect& rect)
+{
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    painter.fillRect(rect, Qt::white);
+    painter.restore();
+}
+
+} // namespace vt

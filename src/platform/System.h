@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#pragma once
+
+// Resources by number, the wait cursor, the clipboard.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace vt {
+
+// String-table text `id`; empty when there is none.
+QString LoadString(int id);
+// Bitmap or icon resource `id`; a null image ("no image") when the program has none.
+QImage LoadBitmap(int id);
+QImage LoadIcon(int id);
+// A bitmap file (BMP, PNG) from disk; a null image when it is missing or not an image.
+QImage LoadBitmapFile(const QString& path);
+
+// The wait cursor. Nesting is safe: the cursor goes when every Begin has had its End; an End
+// without a Begin does nothing.
+void BeginWaitCursor();
+void EndWaitCursor();
+bool IsWaitCursorShown();
+
+class CWaitCursor final
+{
+public:
+    CWaitCursor() { BeginWaitCursor(); }
+    ~CWaitCursor() { EndWaitCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+// The clipboard. The 8-bit text is offered as "text/plain;charset=windows-1252" (the plain-text
+// format), the Unicode text as "text/plain" (UTF-16 in the program).
+namespace clipboard {
+// Empties the clipboard and puts both texts on it; false when the clipboard is not available.
+bool SetText(const QString& unicodeText, const QByteArray& windows1252Text);
+// The clipboard's Unicode text; empty when it holds none.
+QString GetText();
+// The clipboard's 8-bit text; empty when it holds none.
+QByteArray GetNarrowText();
+void Empty();
+} // namespace clipboard
+
+} // namespace vt

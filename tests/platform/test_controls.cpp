@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+// Controls and their notifications.
+
+#include "RecordingScreen.h"
+#include "support/ScreenTest.h"
+
+#include "platform/Input.h"
+#include "platform/System.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace vt::test {
+namespace {
+
+int RunScreen(CDialog& screen, std::function<void()> work)
+{
+    WhenModalRuns(std::move(work));
+    return screen.DoModal();
+}
+
+void Fill(CListBox& list, std::initializer_list<const char*> rows)
+{
+    for (const char* row : rows)
+        list.AddString(QString::fromLatin1(row));
+}
+
+// Display point of row `row` of a list whose first visible row is 0.
+QPoint RowPoint(const CListBox& list, int row)
+{
+    const int rowHeight = list.Widget()->fontMetrics().height() + 1;
+    return list.WindowRect().topLeft() + QPoint(20, 1 + row * rowHeight + rowHeight / 2);
+}
+
+TEST(ListBox, NotifiesOnlySelectionChangesTheUserMade)
+{
+    RecordingScreen screen;
+    screen.onInit = [&] { Fill(*screen.ListBox(1001), {"Albania", "Belgium", "Chad", "Denmark"}); };
+    RunScreen(screen, [&] {
+        CListBox& list = *screen.ListBox(1001);
+        list.SetCurSel(2); // the program: no notification
+        EXPECT_TRUE(screen.Notes(Notify::SelChange).empty());
+        input::Tap(RowPoint(list, 1));
+        EXPECT_EQ(list.GetCurSel(), 1);
+        input::Tap(RowPoint(list, 1)); // the selected row again: notifies again
+        EXPECT_EQ(screen.Notes(Notify::SelChange).size(), 2u);
+        input::Key(vk::Down); // a key while the list has the focus
+        EXPECT_EQ(list.GetCurSel(), 2);
+        EXPECT_EQ(screen.Notes(Notify::SelChange).size(), 3u);
+        list.SelectString(-1, QStringLiteral("d"));
+        EXPECT_EQ(screen.Notes(Notify::SelChange).size(), 3u);
+        screen.EndDialog(IDOK);
+    });
+    for (const Notification& n : screen.Notes(Notify::SelChange))
+        EXPECT_EQ(n.control, 1001);
+    EXPECT_FALSE(screen.Notes(Notify::SetFocus).empty()); // the tap gave it the focus
+}
+
+TEST(ListBox, PrefixSearchLooksAfterTheStartRowThenWraps)
+{
+    RecordingScreen screen;
+    CListBox& list = *screen.ListBox(1001);
+    Fill(list, {"Samoa", "Albania", "sweden", "Chad", "Senegal", "Swaziland"});
+    struct Case
+    {
+        int startAfter;
+        const char* prefix;
+        int expected;
+    };
+    for (const Case c : {Case{0, "s", 2}, Case{2, "S", 4}, Case{5, "s", 0}, Case{-1, "s", 0},
+                         Case{0, "SW", 2}, Case{2, "sw", 5}, Case{0, "samoa", 0}, Case{0, "x", -1},
+                         Case{0, "", 1}}) {
+        list.SetCurSel(3);
+        const int found = list.SelectString(c.startAfter, QString::fromLatin1(c.prefix));
+        EXPECT_EQ(found, c.expected) << c.startAfter << " " << c.prefix;
+        EXPECT_EQ(list.GetCurSel(), c.expected >= 0 ? c.expected : 3) << c.prefix;
+    }
+    EXPECT_EQ(list.FindStringExact(-1, QStringLiteral("SWEDEN")), 2);
+    EXPECT_EQ(list.FindStringExact(-1, QStringLiteral("Swede")), -1);
+}
+
+TEST(ListBox, RowsTopIndexAndHorizontalExtent)
+{
+    RecordingScreen screen;
+    CListBox& list = *screen.ListBox(1025);
+    for (int i = 0; i < 40; ++i)
+        list.AddString(QStringLiteral("Row %1").arg(i));
+    EXPECT_EQ(list.InsertString(1, QStringLiteral("---Clear All---")), 1);
+    EXPECT_EQ(list.InsertString(list.GetCount(), QStringLiteral("last")), 41);
+    EXPECT_EQ(list.GetText(41), QStringLiteral("last"));
+    EXPECT_EQ(list.DeleteString(41), 41);
+    EXPECT_EQ(list.DeleteString(99), -1);
+    list.SetTopIndex(5);
+    EXPECT_EQ(list.GetTopIndex(), 5);
+    list.SetTopIndex(4);
+    EXPECT_EQ(list.GetTopIndex(), 4);
+    list.SetCurSel(30); // scrolled into view
+    EXPECT_LE(list.GetTopIndex(), 30);
+    EXPECT_GT(list.GetTopIndex(), 4);
+    EXPECT_EQ(list.GetHorizontalExtent(), 0);
+    list.SetHorizontalExtent(100);
+    EXPECT_EQ(list.GetHorizontalExtent(), 100);
+    const int wide = list.TextExtent(QStringLiteral("A rather long history label for a country"));
+    EXPECT_GT(wide, list.TextExtent(QStringLiteral("A")));
+    list.ResetContent();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetCurSel(), -1);
+}
+
+TEST(Tree, NotifiesCurrentChangesClicksAndUserExpansion)
+{
+    RecordingScreen screen(129);
+    CTreeCtrl* tree = nullptr;
+    TreeItem geography, people, area, map;
+    screen.onInit = [&] {
+        tree = screen.Tree(1006);
+        CImageList images;
+        for (int icon : {133, 134, 135})
+            images.AddIcon(icon);
+        tree->SetImageList(images);
+        geography = tree->InsertItem(QStringLiteral("Geography"), 0, 0, 0);
+        area = tree->InsertItem(QStringLiteral("Area"), 2, 2, 1, geography);
+        map = tree->InsertItem(QStringLiteral("Map"), 2, 2, 0, geography);
+        people = tree->InsertItem(QStringLiteral("People"), 0, 0, 0);
+        tree->InsertItem(QStringLiteral("Population"), 2, 2, 2, people);
+    };
+    RunScreen(screen, [&] {
+        // Focus alone makes no item current.
+        EXPECT_FALSE(tree->GetSelectedItem());
+        EXPECT_TRUE(screen.Notes(Notify::TreeSelChanged).empty());
+        // The program makes an item current: notified.
+        tree->SelectItem(geography);
+        ASSERT_EQ(screen.Notes(Notify::TreeSelChanged).size(), 1u);
+        EXPECT_EQ(screen.Notes(Notify::TreeSelChanged)[0].item, geography);
+        tree->SelectItem(geography); // no change, no notification
+        EXPECT_EQ(screen.Notes(Notify::TreeSelChanged).size(), 1u);
+        // The program expands: not notified.
+        tree->Expand(geography);
+        EXPECT_TRUE(screen.Notes(Notify::TreeItemExpanded).empty());
+        EXPECT_EQ(tree->GetNextVisibleItem(geography), area);
+        EXPECT_EQ(tree->GetNextVisibleItem(map), people);
+        EXPECT_EQ(tree->GetNextVisibleItem(people), TreeItem()); // collapsed: nothing below
+        // A tap on a leaf: current changes, then a click.
+        input::Tap(tree->GetItemRect(map).center());
+        EXPECT_EQ(tree->GetSelectedItem(), map);
+        ASSERT_EQ(screen.Notes(Notify::TreeClick).size(), 1u);
+        EXPECT_EQ(screen.notes.back().code, Notify::TreeClick);
+        // The user collapses the category of the current item with its button: the category
+        // becomes current (notified), then the collapse is reported.
+        screen.notes.clear();
+        input::Tap(tree->GetExpandButtonRect(geography).center());
+        EXPECT_FALSE(tree->IsExpanded(geography));
+        ASSERT_EQ(screen.notes.size(), 2u);
+        EXPECT_EQ(screen.notes[0].code, Notify::TreeSelChanged);
+        EXPECT_EQ(screen.notes[0].item, geography);
+        EXPECT_EQ(screen.notes[1].code, Notify::TreeItemExpanded);
+        EXPECT_EQ(screen.notes[1].item, geography);
+        EXPECT_FALSE(screen.notes[1].expanded);
+        // Expanding with the button is reported too, without a change of the current item.
+        screen.notes.clear();
+        input::Tap(tree->GetExpandButtonRect(people).center());
+        EXPECT_TRUE(tree->IsExpanded(people));
+        ASSERT_EQ(screen.notes.size(), 1u);
+        EXPECT_EQ(screen.notes[0].code, Notify::TreeItemExpanded);
+        EXPECT_TRUE(screen.notes[0].expanded);
+        screen.EndDialog(IDOK);
+    });
+    EXPECT_EQ(tree->GetItemData(area), 1);
+    EXPECT_EQ(tree->GetParentItem(area), geography);
+    EXPECT_EQ(tree->GetParentItem(geography), TreeItem());
+    EXPECT_TRUE(tree->ItemHasChildren(people));
+    EXPECT_FALSE(tree->ItemHasChildren(map));
+    EXPECT_EQ(tree->GetItemText(map), QStringLiteral("Map"));
+}
+
+TEST(StaticBitmap, MissingResourceLeavesItEmptyAndClicksNotifyOnPenDown)
+{
+    RecordingScreen screen(129);
+    RunScreen(screen, [&] {
+        CBitmapCtrl& flag = *screen.Bitmap(1027);
+        EXPECT_FALSE(flag.SetBitmap(99999));
+        EXPECT_FALSE(flag.HasImage());
+        QImage red(20, 10, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        flag.SetImage(red);
+        EXPECT_EQ(flag.WindowRect().size(), QSize(20, 10)); // takes the image's size
+        CBitmapCtrl& arrow = *screen.Bitmap(1005);
+        input::PenDown(arrow.WindowRect().center());
+        EXPECT_EQ(screen.Notes(Notify::Clicked).size(), 1u);
+        input::PenUp(arrow.WindowRect().center());
+        EXPECT_EQ(screen.Notes(Notify::Clicked).size(), 1u);
+        // The flag has no notify style: a tap on it is the screen's.
+        input::Tap(flag.WindowRect().center());
+        EXPECT_EQ(screen.Notes(Notify::Clicked).size(), 1u);
+        screen.EndDialog(IDOK);
+    });
+    EXPECT_EQ(screen.Notes(Notify::Clicked)[0].control, 1005);
+}
+
+TEST(StaticBitmap, InvertingTwiceRestoresThePixels)
+{
+    RecordingScreen screen(129);
+    RunScreen(screen, [&] {
+        CBitmapCtrl& arrow = *screen.Bitmap(1004);
+        QImage image(16, 24, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        arrow.SetImage(image);
+        const QPoint p = arrow.WindowRect().topLeft() + QPoint(3, 3);
+        const QColor before = GrabDisplay().pixelColor(p);
+        arrow.InvertRect(arrow.ClientRect());
+        const QColor pressed = GrabDisplay().pixelColor(p);
+        arrow.InvertRect(arrow.ClientRect());
+        const QColor after = GrabDisplay().pixelColor(p);
+        EXPECT_EQ(before, QColor(Qt::white));
+        EXPECT_EQ(pressed, QColor(Qt::black));
+        EXPECT_EQ(after, before);
+        screen.EndDialog(IDOK);
+    });
+}
+
+TEST(HtmlView, ShowsDocumentsPagesAndNeverLoadsRemoteResources)
+{
+    RecordingScreen screen(153);
+    RunScreen(screen, [&] {
+        CHtmlView* view = screen.CreateHtmlView(12321, QRect(2, 2, 236, 265));
+        QString body;
+        for (int i = 0; i < 200; ++i)
+            body += QStringLiteral("<p>Line %1</p>").arg(i);
+        view->SetHtml(QStringLiteral("<html><body><b>Title</b><img src=\"http://example.invalid/x.png\">") +
+                      body + QStringLiteral("</body></html>"));
+        EXPECT_TRUE(view->ToPlainText().startsWith(QStringLiteral("Title")));
+        EXPECT_EQ(view->ScrollPosition(), 0);
+        view->PageDown();
+        const int one = view->ScrollPosition();
+        EXPECT_GT(one, 0);
+        view->PageUp();
+        EXPECT_EQ(view->ScrollPosition(), 0);
+        EXPECT_TRUE(view->SelectedText().isEmpty());
+        view->SelectRange(0, 5);
+        EXPECT_EQ(view->SelectedText(), QStringLiteral("Title"));
+        view->SelectAll();
+        EXPECT_TRUE(view->SelectedText().contains(QStringLiteral("Line 199")));
+        EXPECT_TRUE(view->SelectedText().contains(QStringLiteral("\r\n")));
+        screen.EndDialog(IDOK);
+    });
+}
+
+TEST(Clipboard, HoldsUnicodeAndEightBitTextTogether)
+{
+    const QString text = QStringLiteral("C\u00f4te d'Ivoire");
+    const QByteArray narrow("C\xf4te d'Ivoire");
+    ASSERT_TRUE(clipboard::SetText(text, narrow));
+    EXPECT_EQ(clipboard::GetText(), text);
+    EXPECT_EQ(clipboard::GetNarrowText(), narrow);
+    clipboard::Empty();
+    EXPECT_TRUE(clipboard::GetText().isEmpty());
+}
+
+TEST(WaitCursor, NestsAndIgnoresExtraEnds)
+{
+    EndWaitCursor(); // without a Begin: nothing
+    EXPECT_FALSE(IsWaitCursorShown());
+    BeginWaitCursor();
+    {
+        CWaitCursor inner;
+        EXPECT_TRUE(IsWaitCursorShown());
+    }
+    EXPECT_TRUE(IsWaitCursorShown());
+    EndWaitCursor();
+    EXPECT_FALSE(IsWaitCursorShown());
+}
+
+} // namespace
+} // namespace vt::test

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#pragma once
+
+#include "data/CountryDb.h"
+#include "data/MapDb.h"
+#include "data/RecordFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vt::vtdb {
+
+enum class FileKind
+{
+    CountryDb,
+    MapDb,
+};
+
+// By name (VT*Data.cdb / VT*Maps.cdb, any case); otherwise by content: a map database starts
+// with table entry 0 = 0 and entry 1 = 1076.
+FileKind GuessKind(const QString& path);
+
+enum class RecordState
+{
+    Empty,           // length 0
+    Fine,            // inside the record area, a complete zlib stream within capacity
+    EndsBeforeStart, // negative length
+    Outside,         // not inside the record area of the file
+    Damaged,         // not a complete zlib stream
+    TooLong,         // decompresses to more than the capacity
+    TrailingBytes,   // a complete stream followed by bytes that belong to no stream
+};
+
+struct RecordCheck
+{
+    RecordState state = RecordState::Empty;
+    qint64 start = 0;
+    qint64 length = 0;
+    QByteArray bytes; // the decompressed bytes zlib produced, at most the capacity (for a record
+                      // that is too long, its first `capacity` bytes)
+    qsizetype unused = 0;
+};
+
+// Checks one record spanning start … end against the area [first, areaEnd) of the file and
+// decompresses it into `capacity` bytes. Reads only through CRecordFile::Read, and no more of
+// the record than zlib consumes.
+RecordCheck CheckRecord(CRecordFile& file, qint64 start, qint64 end, qsizetype capacity,
+                        qint64 first, qint64 areaEnd);
+
+// One line per fault, "TABLE ENTRY at offset OFFSET: message"; empty when the file is clean.
+QStringList VerifyCountryDb(const QString& path);
+// `countryCount` is the number of maps the table must hold; nothing means: take the country
+// database beside the file (VT<X>Data.cdb for VT<X>Maps.cdb) or, without one, the last
+// non-zero table entry.
+QStringList VerifyMapDb(const QString& path, std::optional<int> countryCount = std::nullopt);
+
+QStringList InfoCountryDb(const QString& path);
+QStringList InfoMapDb(const QString& path, std::optional<int> countryCount = std::nullopt);
+
+// The number of maps a map database is read with (see VerifyMapDb), and where it came from.
+struct MapCount
+{
+    int count = 0;
+    QString source;
+};
+MapCount MapCountFor(const QString& mapPath, const MapTable& table, std::optional<int> given);
+
+// The record-area end of a country database of `size` bytes (negative when it is too short).
+inline qint64 CountryRecordEnd(qint64 size)
+{
+    return size - CountryDbIndex::kSize;
+}
+
+} // namespace vt::vtdb

@@ -1,0 +1,388 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "Source.h"
+
+#include "data/CountryDb.h"
+#include "data/MapDb.h"
+#include "data/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <map>
+
+namespace vt::vtdb {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A source file larger than this is refused before it is read (the largest legal one, a map,
+// holds 256000 bytes).
+constexpr qint64 kMaxSourceFileBytes = 16 * 1024 * 1024;
+
+class CSourceReader final
+{
+public:
+    CSourceReader(QString folder, QStringList* errors) : root(std::move(folder)), errors(errors) {}
+
+    bool Failed() const { return failed; }
+
+    void Error(const QString& file, int line, const QString& message)
+    {
+        failed = true;
+        if (errors)
+            errors->append(line > 0 ? QString(file + u':' + QString::number(line) + u": " + message)
+                                    : QString(file + u": " + message));
+    }
+
+    QString PathOf(const QString& relative) const { return QDir(root).filePath(relative); }
+
+    // The bytes of a file, or nothing (with an error) when it cannot be read.
+    std::optional<QByteArray> ReadBytes(const QString& relative)
+    {
+        const QString path = PathOf(relative);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Error(path, 0, u"cannot be read: "_s + file.errorString());
+            return std::nullopt;
+        }
+        if (file.size() > kMaxSourceFileBytes) {
+            Error(path, 0, QStringLiteral("larger than %1 bytes").arg(kMaxSourceFileBytes));
+            return std::nullopt;
+        }
+        return file.readAll();
+    }
+
+    // UTF-8 text of a file without a leading byte-order mark, or nothing on a decoding fault.
+    std::optional<QString> ReadText(const QString& relative)
+    {
+        auto bytes = ReadBytes(relative);
+        if (!bytes)
+            return std::nullopt;
+        if (bytes->startsWith("\xEF\xBB\xBF"))
+            bytes->remove(0, 3);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        QString text = decoder.decode(*bytes);
+        if (decoder.hasError()) {
+            // Find the line of the first bad sequence.
+            const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
+            const int line = bad < 0 ? 0 : int(text.left(bad).count(u'\n')) + 1;
+            Error(PathOf(relative), line, u"not valid UTF-8"_s);
+            return std::nullopt;
+        }
+        return text;
+    }
+
+    // Windows-1252 bytes of `text`, or nothing with an error naming the first character the
+    // code page cannot hold.
+    std::optional<QByteArray> Narrow(const QString& text, const QString& file, int line)
+    {
+        QByteArray out;
+        if (NarrowStrict(text, &out))
+            return out;
+        const QString composed = text.normalized(QString::NormalizationForm_C);
+        int atLine = line;
+        for (qsizetype i = 0; i < composed.size(); ++i) {
+            const char32_t c = composed.at(i).isHighSurrogate() && i + 1 < composed.size()
+                                   ? QChar::surrogateToUcs4(composed.at(i), composed.at(i + 1))
+                                   : composed.at(i).unicode();
+            QByteArray one;
+            const QString ch = QString::fromUcs4(&c, 1);
+            if (!NarrowStrict(ch, &one)) {
+                Error(file, atLine,
+                      QStringLiteral("character U+%1 \"%2\" cannot be held in Windows-1252")
+                          .arg(uint(c), 4, 16, QLatin1Char('0'))
+                          .arg(ch));
+                return std::nullopt;
+            }
+            if (c == U'\n' && line > 0)
+                ++atLine;
+            if (c > 0xffff)
+                ++i;
+        }
+        Error(file, line, u"cannot be held in Windows-1252"_s);
+        return std::nullopt;
+    }
+
+    // Lines with their 1-based numbers, without the line ends; comments and blank lines go.
+    static std::vector<std::pair<int, QString>> Lines(const QString& text)
+    {
+        std::vector<std::pair<int, QString>> lines;
+        const QStringList raw = text.split(u'\n');
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            QString line = raw[i];
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+                continue;
+            lines.emplace_back(int(i) + 1, line);
+        }
+        return lines;
+    }
+
+    RecordBytes Name(const QString& text, const QString& file, int line, qsizetype maxBytes,
+                     bool* ok)
+    {
+        if (text == u"<empty>")
+            return std::nullopt;
+        if (text.contains(QChar(0))) {
+            Error(file, line, u"a name cannot hold a NUL character"_s);
+            *ok = false;
+            return std::nullopt;
+        }
+        const auto bytes = Narrow(text, file, line);
+        if (!bytes) {
+            *ok = false;
+            return std::nullopt;
+        }
+        if (bytes->size() > maxBytes) {
+            Error(file, line,
+                  QStringLiteral("name \"%1\" has %2 bytes, at most %3 fit")
+                      .arg(text)
+                      .arg(bytes->size())
+                      .arg(maxBytes));
+            *ok = false;
+            return std::nullopt;
+        }
+        return *bytes;
+    }
+
+    void ReadDatabaseTxt(SourceFolder& out)
+    {
+        if (!QFileInfo::exists(PathOf(u"database.txt"_s)))
+            return;
+        const auto text = ReadText(u"database.txt"_s);
+        if (!text)
+            return;
+        const QString file = PathOf(u"database.txt"_s);
+        for (const auto& [number, line] : Lines(*text)) {
+            const qsizetype eq = line.indexOf(u'=');
+            const QString key = line.left(eq).trimmed();
+            const QString value = line.mid(eq + 1).trimmed();
+            if (eq < 0 || key != u"name") {
+                Error(file, number, u"expected \"name = NAME\""_s);
+            } else if (!IsValidDatabaseName(value)) {
+                Error(file, number, u"a name may hold only letters, digits, '-' and '_'"_s);
+            } else {
+                out.name = value;
+            }
+        }
+    }
+
+    void ReadCountries(DatabaseSource& db)
+    {
+        const auto text = ReadText(u"countries.txt"_s);
+        if (!text)
+            return;
+        const QString file = PathOf(u"countries.txt"_s);
+        for (const auto& [number, line] : Lines(*text)) {
+            const qsizetype tab = line.indexOf(u'\t');
+            if (tab < 0) {
+                Error(file, number, u"expected CODE<TAB>Name"_s);
+                continue;
+            }
+            const QString code = line.left(tab);
+            SourceCountry country;
+            if (code != u"-") {
+                if (code.size() != 2) {
+                    Error(file, number, u"a code is two characters, or - for none"_s);
+                    continue;
+                }
+                const auto bytes = Narrow(code, file, number);
+                if (!bytes)
+                    continue;
+                if (bytes->at(0) == '\0') {
+                    Error(file, number, u"a code cannot start with a NUL character"_s);
+                    continue;
+                }
+                country.code = *bytes;
+            }
+            bool ok = true;
+            country.name = Name(line.mid(tab + 1), file, number, kNameCapacity, &ok);
+            if (!ok)
+                continue;
+            if (db.countries.size() == size_t(kMaxCountries)) {
+                Error(file, number, QStringLiteral("more than %1 countries").arg(kMaxCountries));
+                return;
+            }
+            db.countries.push_back(std::move(country));
+        }
+        if (db.countries.empty() && !failed)
+            Error(file, 0, u"no countries"_s);
+    }
+
+    void ReadCategories(DatabaseSource& db)
+    {
+        const auto text = ReadText(u"categories.txt"_s);
+        if (!text)
+            return;
+        const QString file = PathOf(u"categories.txt"_s);
+        int total = 0;
+        for (const auto& [number, line] : Lines(*text)) {
+            const bool indented = line.front().isSpace();
+            bool ok = true;
+            if (!indented) {
+                if (db.categories.size() == size_t(kMaxCategories)) {
+                    Error(file, number,
+                          QStringLiteral("more than %1 categories").arg(kMaxCategories));
+                    return;
+                }
+                SourceCategory category;
+                category.name = Name(line, file, number, kCategoryNameBytes, &ok);
+                if (ok)
+                    db.categories.push_back(std::move(category));
+                continue;
+            }
+            qsizetype start = 0;
+            while (start < line.size() && line[start].isSpace())
+                ++start;
+            if (db.categories.empty()) {
+                Error(file, number, u"a subcategory before the first category"_s);
+                continue;
+            }
+            if (!db.categories.back().name) {
+                Error(file, number, u"an empty category record cannot have subcategories"_s);
+                continue;
+            }
+            if (++total > kMaxSubcategories) {
+                Error(file, number,
+                      QStringLiteral("more than %1 subcategories").arg(kMaxSubcategories));
+                return;
+            }
+            const RecordBytes name = Name(line.mid(start), file, number, kSubcategoryCapacity, &ok);
+            db.categories.back().subcategories.push_back(ok ? name : RecordBytes());
+        }
+        if (db.categories.empty() && !failed)
+            Error(file, 0, u"no categories"_s);
+    }
+
+    // Every entry below `sub` must be named by `accept`; anything else is an error (a file
+    // with a mistyped name would otherwise be dropped without a word).
+    void ReadData(DatabaseSource& db, int total)
+    {
+        const QDir data(PathOf(u"data"_s));
+        if (!data.exists())
+            return;
+        static const QRegularExpression number(u"^[0-9]{3}$"_s);
+        static const QRegularExpression html(u"^([0-9]{3})\\.html$"_s);
+        const int countries = int(db.countries.size());
+        for (const QString& folder :
+             data.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+            const int n = folder.toInt();
+            if (!number.match(folder).hasMatch() || n < 1 || n > countries ||
+                !QFileInfo(data.filePath(folder)).isDir()) {
+                Error(data.filePath(folder), 0,
+                      QStringLiteral("expected a folder 001 … %1 (one per country)")
+                          .arg(NumberName(countries)));
+                continue;
+            }
+            const QDir texts(data.filePath(folder));
+            for (const QString& name : texts.entryList(
+                     QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+                const auto m = html.match(name);
+                const int s = m.hasMatch() ? m.captured(1).toInt() : 0;
+                if (s < 1 || s > total) {
+                    Error(texts.filePath(name), 0,
+                          QStringLiteral("expected a file 001.html … %1.html (one per subcategory)")
+                              .arg(NumberName(total)));
+                    continue;
+                }
+                const QString relative = u"data/"_s + folder + u'/' + name;
+                const auto content = ReadText(relative);
+                if (!content)
+                    continue;
+                const auto bytes = Narrow(*content, PathOf(relative), 1);
+                if (!bytes)
+                    continue;
+                if (bytes->size() > kDataTextCapacity) {
+                    Error(PathOf(relative), 0,
+                          QStringLiteral("%1 bytes, at most %2 fit")
+                              .arg(bytes->size())
+                              .arg(kDataTextCapacity));
+                    continue;
+                }
+                auto& texts = db.countries[size_t(n - 1)].texts;
+                texts.resize(size_t(total));
+                texts[size_t(s - 1)] = *bytes;
+            }
+        }
+    }
+
+    void ReadMaps(DatabaseSource& db)
+    {
+        const QDir maps(PathOf(u"maps"_s));
+        if (!maps.exists())
+            return;
+        static const QRegularExpression bmp(u"^([0-9]{3})\\.bmp$"_s);
+        const int countries = int(db.countries.size());
+        for (const QString& name :
+             maps.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+            const auto m = bmp.match(name);
+            const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
+            if (n < 1 || n > countries) {
+                Error(maps.filePath(name), 0,
+                      QStringLiteral("expected a file 001.bmp … %1.bmp (one per country)")
+                          .arg(NumberName(countries)));
+                continue;
+            }
+            const auto bytes = ReadBytes(u"maps/"_s + name);
+            if (!bytes)
+                continue;
+            if (bytes->size() > kMapCapacity) {
+                Error(maps.filePath(name), 0,
+                      QStringLiteral("%1 bytes, at most %2 fit")
+                          .arg(bytes->size())
+                          .arg(kMapCapacity));
+                continue;
+            }
+            db.countries[size_t(n - 1)].map = *bytes;
+        }
+    }
+
+private:
+    QString root;
+    QStringList* errors;
+    bool failed = false;
+};
+
+} // namespace
+
+bool IsValidDatabaseName(const QString& name)
+{
+    static const QRegularExpression valid(u"^[A-Za-z0-9_-]{1,100}$"_s);
+    return valid.match(name).hasMatch();
+}
+
+QString NumberName(int number)
+{
+    return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+std::optional<SourceFolder> ReadSourceFolder(const QString& folder, QStringList* errors)
+{
+    CSourceReader reader(folder, errors);
+    if (!QFileInfo(folder).isDir()) {
+        reader.Error(folder, 0, u"not a folder"_s);
+        return std::nullopt;
+    }
+    SourceFolder out;
+    reader.ReadDatabaseTxt(out);
+    reader.ReadCountries(out.database);
+    reader.ReadCategories(out.database);
+    if (reader.Failed())
+        return std::nullopt;
+    int total = 0;
+    for (const SourceCategory& category : out.database.categories)
+        total += int(category.subcategories.size());
+    reader.ReadData(out.database, total);
+    reader.ReadMaps(out.database);
+    if (reader.Failed())
+        return std::nullopt;
+    return out;
+}
+
+} // namespace vt::vtdb
