@@ -158,9 +158,12 @@ std::vector<Seed> SeedsFor(const QString& target)
     if (target == u"bookmark_file")
         return BookmarkSeeds();
     if (target == u"vtdb_verify") {
+        // The kind byte first (even: country database, odd: map database).
         std::vector<Seed> seeds = CountryFiles();
+        for (Seed& seed : seeds)
+            seed.bytes = QByteArray(1, '\0') + CutIndex(seed.bytes);
         for (Seed& seed : MapSeeds())
-            seeds.push_back({u"maps-" + seed.name, std::move(seed.bytes)});
+            seeds.push_back({u"maps-" + seed.name, QByteArray(1, '\1') + seed.bytes});
         return seeds;
     }
     return {};

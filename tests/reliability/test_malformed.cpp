@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -27,6 +28,30 @@ using vt::CCountryDb;
 using vt::CMapDb;
 using vt::CountryDbIndex;
 using vt::ScreenRef;
+
+// Every read a data reader makes goes through CRecordFile::Read; the probe sees each one that
+// is about to happen, with the file's size.
+int outsideReads = 0;
+qint64 largestRead = 0;
+
+void Probe(qint64 offset, qint64 length, qint64 size)
+{
+    if (offset < 0 || length < 1 || offset > size || length > size - offset)
+        ++outsideReads;
+    largestRead = std::max(largestRead, length);
+}
+
+class MalformedSweep : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        outsideReads = 0;
+        largestRead = 0;
+        vt::CRecordFile::SetReadProbe(&Probe);
+    }
+    void TearDown() override { vt::CRecordFile::SetReadProbe(nullptr); }
+};
 
 QByteArray Load(const QString& path)
 {
@@ -128,7 +153,7 @@ std::vector<std::pair<QString, int>> CountryFields(int countries, int categories
     return fields;
 }
 
-TEST(MalformedSweep, CountryDbEveryIndexFieldAndEveryCut)
+TEST_F(MalformedSweep, CountryDbEveryIndexFieldAndEveryCut)
 {
     vt::test::TempDir dir;
     const auto files = vt::test::MakeFixtureDb(dir.Path());
@@ -214,10 +239,12 @@ TEST(MalformedSweep, CountryDbEveryIndexFieldAndEveryCut)
         for (const QString& text : got.texts)
             EXPECT_LE(text.size(), 2 * vt::kDataTextCapacity);
     }
+    EXPECT_EQ(outsideReads, 0);
+    EXPECT_LE(largestRead, good.size());
     std::printf("country database: %d malformed files read\n", cases);
 }
 
-TEST(MalformedSweep, MapDbEveryTableEntryAndEveryCut)
+TEST_F(MalformedSweep, MapDbEveryTableEntryAndEveryCut)
 {
     vt::test::TempDir dir;
     const auto files = vt::test::MakeFixtureDb(dir.Path());
@@ -273,10 +300,12 @@ TEST(MalformedSweep, MapDbEveryTableEntryAndEveryCut)
         SCOPED_TRACE(testing::Message() << "cut at " << cut);
         check(good.left(cut), true);
     }
+    EXPECT_EQ(outsideReads, 0);
+    EXPECT_LE(largestRead, good.size());
     std::printf("map database: %d maps decoded from malformed files\n", cases);
 }
 
-TEST(MalformedSweep, BookmarkFileEveryFieldAndEveryCut)
+TEST_F(MalformedSweep, BookmarkFileEveryFieldAndEveryCut)
 {
     const ScreenRef a = ScreenRef::Make("C\xf4te d'Ivoire", 0, -1, 0);
     const ScreenRef b = ScreenRef::Make("Area", 1, 1234, 56);
