@@ -82,7 +82,9 @@ struct TreeCategory
 // "VT*Data.cdb", or the fixed path given at construction), opens it, reads and closes it.
 // Offsets and lengths from the file are checked before use: a record that lies outside the
 // record area (between the start of the file and the index block) reads as empty, as does a
-// record the file no longer holds (the file shrank or vanished after Open).
+// record the file no longer holds (the file shrank or vanished after Open). A record that
+// fails to decompress shows the bytes zlib produced before the fault (never others), and reads
+// as empty when there were none. Output past a record kind's capacity is cut.
 class CCountryDb final
 {
 public:
@@ -130,14 +132,14 @@ public:
     // The path of the file the next read would use (empty when none is found).
     QString Locate() const;
 
+private:
     // Decompressed field of a record kind, or nothing for an empty or unusable span. A record
     // that fails to decompress keeps the bytes zlib produced before the fault; when that is
     // none, the record counts as empty, so the screen shows "No Data."/"No Data" rather than a
-    // blank. Exposed for the tools.
+    // blank.
     static std::optional<Inflated> ReadRecord(CRecordFile& file, RecordSpan span,
                                               qsizetype capacity);
 
-private:
     CategoryRecord ReadCategoryFrom(CRecordFile& file, int category) const;
     QString ReadSubcategoryFrom(CRecordFile& file, int subcategory) const;
 

@@ -84,7 +84,8 @@ int WriteFull(FileOps& ops, int fd, const char* buffer, std::size_t size)
 
 QString StepText(BookmarkStep step, const QString& file)
 {
-    const QString name = QDir::toNativeSeparators(file);
+    // The file name alone: the box is 240 pixels wide. filePath keeps the full path.
+    const QString name = QFileInfo(file).fileName();
     switch (step) {
     case BookmarkStep::NoFolder:
         return QStringLiteral("there is no folder where the bookmark file can be written");
@@ -110,15 +111,15 @@ QString BookmarkFailure::Text() const
 {
     const QString unchanged = QStringLiteral("The bookmark file was left as it was.");
     if (step == BookmarkStep::NoFolder) {
-        return QStringLiteral("The bookmarks could not be saved: there is no folder where the "
+        return QStringLiteral("The bookmarks could not be changed: there is no folder where the "
                               "bookmark file can be written.");
     }
     if (step == BookmarkStep::Lock && (error == EWOULDBLOCK || error == EAGAIN)) {
-        return QStringLiteral("The bookmarks could not be saved: another copy of the program is "
+        return QStringLiteral("The bookmarks could not be changed: another copy of the program is "
                               "changing them. Please try again.\n") +
                unchanged;
     }
-    return QStringLiteral("The bookmarks could not be saved: %1 (%2).\n")
+    return QStringLiteral("The bookmarks could not be changed: %1 (%2).\n")
                .arg(StepText(step, filePath), qt_error_string(error)) +
            unchanged;
 }

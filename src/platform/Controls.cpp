@@ -7,6 +7,7 @@
 #include "platform/System.h"
 #include "res/Resources.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -174,7 +175,12 @@ public:
     int extent = 0;
 
     int RowHeight() const { return fontMetrics().height() + 1; }
-    int VisibleRows() const { return std::max(1, viewport()->height() / RowHeight()); }
+    int VisibleRows() const
+    {
+        // A list that has never been shown has no laid-out viewport yet.
+        const int height = isVisible() ? viewport()->height() : contentsRect().height();
+        return std::max(1, height / RowHeight());
+    }
     int MaxTop() const { return std::max(0, int(rows.size()) - VisibleRows()); }
 
     void UpdateBars()
@@ -936,9 +942,17 @@ void CTreeCtrl::SelectDropTarget(TreeItem item)
         tree->dropItem->setForeground(0, QBrush());
     }
     tree->dropItem = Owns(item) ? item.Raw() : nullptr;
+    // While an item carries the drop-target highlight it is the only highlighted item: the
+    // selection of the current item is not drawn.
+    QPalette pal = tree->palette();
+    const QPalette standard = QApplication::palette();
+    pal.setColor(QPalette::Highlight, tree->dropItem ? pal.color(QPalette::Base) : standard.color(QPalette::Highlight));
+    pal.setColor(QPalette::HighlightedText,
+                 tree->dropItem ? pal.color(QPalette::Text) : standard.color(QPalette::HighlightedText));
+    tree->setPalette(pal);
     if (tree->dropItem) {
-        tree->dropItem->setBackground(0, tree->palette().color(QPalette::Highlight));
-        tree->dropItem->setForeground(0, tree->palette().color(QPalette::HighlightedText));
+        tree->dropItem->setBackground(0, standard.color(QPalette::Highlight));
+        tree->dropItem->setForeground(0, standard.color(QPalette::HighlightedText));
     }
 }
 

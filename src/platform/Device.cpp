@@ -355,7 +355,8 @@ DeviceWindow::DeviceWindow()
     menuHost = new EmptyMenuBar(this);
     menuHost->setGeometry(0, kCaptionHeight + kClientHeight, kDisplayWidth, kMenuBarHeight);
     inputPanel = new InputPanelWidget(this);
-    setFocusPolicy(Qt::StrongFocus);
+    // A tap on an empty part of a screen leaves the focus where it is.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void DeviceWindow::closeEvent(QCloseEvent* event)

@@ -268,6 +268,11 @@ int CDialog::DoModal()
     device.Pop(this);
     running = false;
     endRequested = false;
+    // As the handheld's screen window goes when its run ends, so do its timers and the messages
+    // still waiting for it.
+    for (auto& [id, timer] : screen->timers)
+        timer->stop();
+    QCoreApplication::removePostedEvents(screen.data(), PostedMessageEvent::EventType());
     if (device.IsClosing() && result != IDOK)
         result = IDCANCEL;
     const int answer = result;
@@ -396,6 +401,12 @@ void CDialog::Dispatch(const Message& msg)
         break;
     case msg::SettingChange:
         OnSettingChange();
+        break;
+    case msg::Close:
+        OnCancel();
+        break;
+    case msg::Command:
+        OnCommand(int(msg.wParam & 0xFFFF));
         break;
     case msg::KeyDown:
     case msg::KeyUp:

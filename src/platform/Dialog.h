@@ -70,13 +70,15 @@ public:
 
     // ---- modal run ----
     // Pushes the screen on the device's stack, runs InitScreen, then a nested event loop until
-    // EndDialog; pops the screen and returns the result. Returns IDCANCEL at once when the
+    // EndDialog; pops the screen, stops its timers, drops the messages still posted to it and
+    // returns the result. Returns IDCANCEL at once when the
     // program is ending (the device window was closed); -1 when the screen is running already.
     int DoModal();
     // Ends the modal run with `result` once the current handler returns. Before DoModal (e.g. from
     // InitScreen) it makes DoModal return `result` right after InitScreen.
     void EndDialog(int result);
     bool IsRunning() const { return running; }
+    bool IsEnding() const { return running && endRequested; } // EndDialog called, loop not left yet
     bool IsInFront() const; // running and the top of the device's stack
 
     // ---- caption ----
@@ -104,7 +106,9 @@ public:
 
     // ---- messages and timers ----
     // Queues a message behind every message already waiting. It reaches FilterMessage and, when
-    // not consumed, OnScroll (HScroll / VScroll) or OnMessage (anything else).
+    // not consumed: msg::HScroll / VScroll -> OnScroll, msg::Timer -> OnTimer, msg::SettingChange
+    // -> OnSettingChange, msg::Close -> OnCancel, msg::Command -> OnCommand, anything else (e.g.
+    // msg::App + n) -> OnMessage.
     void PostMessage(unsigned id, std::intptr_t wParam = 0, std::intptr_t lParam = 0);
     // Handles a message at once: FilterMessage, then the same dispatch as PostMessage. Returns
     // true when the pre-filter consumed it.

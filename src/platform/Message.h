@@ -12,9 +12,11 @@
 namespace vt {
 
 namespace msg {
+inline constexpr unsigned Close = 0x0010;         // close request: runs OnCancel
 inline constexpr unsigned SettingChange = 0x001A; // the input panel was shown or hidden
 inline constexpr unsigned KeyDown = 0x0100;       // wParam = key code (vk::...)
 inline constexpr unsigned KeyUp = 0x0101;         // wParam = key code
+inline constexpr unsigned Command = 0x0111;       // wParam = command number: runs OnCommand
 inline constexpr unsigned Timer = 0x0113;         // wParam = timer number
 inline constexpr unsigned HScroll = 0x0114;       // wParam = code | position << 16 (sb::...)
 inline constexpr unsigned VScroll = 0x0115;       // wParam = code | position << 16

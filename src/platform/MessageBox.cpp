@@ -203,7 +203,7 @@ bool HasMessageBoxResponder() { return bool(responder); }
 
 bool CurrentMessageBox(MessageBoxRecord* record)
 {
-    if (!currentBox)
+    if (!currentBox || currentBox->done)
         return false;
     if (record)
         *record = currentBox->record;
@@ -212,7 +212,7 @@ bool CurrentMessageBox(MessageBoxRecord* record)
 
 bool AnswerCurrentMessageBox(int button)
 {
-    if (!currentBox)
+    if (!currentBox || currentBox->done)
         return false;
     if (button == IDCANCEL && !currentBox->cancel)
         button = IDOK;

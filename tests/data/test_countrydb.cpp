@@ -318,8 +318,8 @@ TEST(CountryDb, DamagedFilesReadAsEmptyRecords)
          }},
         {"a stream cut short keeps what zlib produced",
          [](QByteArray& f) {
-             // Widen country 1's first record into a stored (uncompressed) block without its
-             // end: zlib produces the bytes, then finds the stream cut.
+             // Country 1's first data record becomes a stored (uncompressed) block of 32 bytes
+             // that the record cuts short: zlib produces the bytes, then finds the stream cut.
              const qint32 start = GetWord(f, DataWord(1, 1));
              const qint32 end = GetWord(f, DataWord(1, 2));
              QByteArray stored("\x78\x01\x00\x20\x00\xdf\xff", 7);

@@ -119,6 +119,15 @@ TEST_F(VisitLog, TwentyOneVisitsEvictTheOldest)
     EXPECT_EQ(history.GetText(2), S("visit 2"));
     EXPECT_EQ(history.GetText(21), S("visit 3"));
     EXPECT_EQ(store.entries, before);
+
+    // The entry that gives way is the one behind the oldest row, wherever it is stored.
+    log.AddHistory(Ref("visit 22", 22), history, store);
+    EXPECT_EQ(store.count, 20);
+    EXPECT_FALSE(store.Find("visit 3"));
+    EXPECT_TRUE(store.Find("visit 2"));
+    shown = Rows(history).mid(2);
+    shown.sort();
+    EXPECT_EQ(StoreLabels(store), shown);
 }
 
 TEST_F(VisitLog, LabelsDifferingInCase)

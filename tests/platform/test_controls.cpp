@@ -10,6 +10,13 @@
 
 #include <QWidget>
 
+#include "support/TempDir.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace vt::test {
@@ -102,6 +109,19 @@ TEST(ListBox, RowsTopIndexAndHorizontalExtent)
     EXPECT_EQ(list.GetHorizontalExtent(), 0);
     list.SetHorizontalExtent(100);
     EXPECT_EQ(list.GetHorizontalExtent(), 100);
+    // The horizontal scroll bar scrolls over the extent.
+    RunScreen(screen, [&] {
+        list.Show();
+        list.SetHorizontalExtent(500);
+        input::ProcessEvents();
+        auto* area = qobject_cast<QAbstractScrollArea*>(list.Widget());
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 500 - list.ClientRect().width());
+        EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+        list.SetHorizontalExtent(10); // narrower than the list: nothing to scroll
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        screen.EndDialog(IDOK);
+    });
     const int wide = list.TextExtent(QStringLiteral("A rather long history label for a country"));
     EXPECT_GT(wide, list.TextExtent(QStringLiteral("A")));
     list.ResetContent();
@@ -127,9 +147,16 @@ TEST(Tree, NotifiesCurrentChangesClicksAndUserExpansion)
         tree->InsertItem(QStringLiteral("Population"), 2, 2, 2, people);
     };
     RunScreen(screen, [&] {
-        // Focus alone makes no item current.
+        // Focus alone makes no item current, nor does the expand button.
+        EXPECT_FALSE(tree->GetSelectedItem());
+        input::Tap(tree->GetExpandButtonRect(people).center());
+        input::Tap(tree->GetExpandButtonRect(people).center());
         EXPECT_FALSE(tree->GetSelectedItem());
         EXPECT_TRUE(screen.Notes(Notify::TreeSelChanged).empty());
+        ASSERT_EQ(screen.Notes(Notify::TreeItemExpanded).size(), 2u);
+        EXPECT_TRUE(screen.Notes(Notify::TreeItemExpanded)[0].expanded);
+        EXPECT_FALSE(screen.Notes(Notify::TreeItemExpanded)[1].expanded);
+        screen.notes.clear();
         // The program makes an item current: notified.
         tree->SelectItem(geography);
         ASSERT_EQ(screen.Notes(Notify::TreeSelChanged).size(), 1u);
@@ -138,6 +165,7 @@ TEST(Tree, NotifiesCurrentChangesClicksAndUserExpansion)
         EXPECT_EQ(screen.Notes(Notify::TreeSelChanged).size(), 1u);
         // The program expands: not notified.
         tree->Expand(geography);
+        tree->EnsureVisible(map);
         EXPECT_TRUE(screen.Notes(Notify::TreeItemExpanded).empty());
         EXPECT_EQ(tree->GetNextVisibleItem(geography), area);
         EXPECT_EQ(tree->GetNextVisibleItem(map), people);
@@ -194,6 +222,15 @@ TEST(StaticBitmap, MissingResourceLeavesItEmptyAndClicksNotifyOnPenDown)
         // The flag has no notify style: a tap on it is the screen's.
         input::Tap(flag.WindowRect().center());
         EXPECT_EQ(screen.Notes(Notify::Clicked).size(), 1u);
+        EXPECT_EQ(screen.seen.back().control, 0);
+        // A picture larger than the screen can be moved; the client area clips it.
+        QImage map(460, 520, QImage::Format_RGB32);
+        map.fill(Qt::green);
+        flag.SetImage(map);
+        flag.MoveTo(QPoint(-230, -260));
+        EXPECT_EQ(flag.WindowRect(), QRect(QPoint(-230, kCaptionHeight - 260), QSize(460, 520)));
+        EXPECT_EQ(GrabDisplay().pixelColor(10, kCaptionHeight + 10), QColor(Qt::green));
+        EXPECT_EQ(GrabDisplay().pixelColor(10, 10), QColor(0x1f, 0x4f, 0xa8)); // caption intact
         screen.EndDialog(IDOK);
     });
     EXPECT_EQ(screen.Notes(Notify::Clicked)[0].control, 1005);
@@ -243,6 +280,24 @@ TEST(HtmlView, ShowsDocumentsPagesAndNeverLoadsRemoteResources)
         view->SelectAll();
         EXPECT_TRUE(view->SelectedText().contains(QStringLiteral("Line 199")));
         EXPECT_TRUE(view->SelectedText().contains(QStringLiteral("\r\n")));
+        // Nothing from the file system or the network; only what is compiled in.
+        auto* browser = qobject_cast<QTextBrowser*>(view->Widget());
+        ASSERT_NE(browser, nullptr);
+        TempDir dir;
+        QImage dot(4, 4, QImage::Format_RGB32);
+        dot.fill(Qt::red);
+        ASSERT_TRUE(dot.save(dir.File(QStringLiteral("dot.png"))));
+        const QUrl local = QUrl::fromLocalFile(dir.File(QStringLiteral("dot.png")));
+        EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, local).isValid());
+        EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource,
+                                           QUrl(QStringLiteral("http://example.invalid/x.png"))).isValid());
+        EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource,
+                                           QUrl(QStringLiteral("dot.png"))).isValid());
+        // A link is never followed out of the program.
+        view->SetHtml(QStringLiteral("<a href=\"http://example.invalid/\">out</a>"));
+        Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("http://example.invalid/")));
+        EXPECT_EQ(view->ToPlainText(), QStringLiteral("out"));
+        EXPECT_TRUE(browser->source().isEmpty());
         screen.EndDialog(IDOK);
     });
 }

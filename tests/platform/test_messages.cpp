@@ -15,6 +15,7 @@
 
 #include <QWidget>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace vt::test {
@@ -58,6 +59,31 @@ TEST(Messages, ReachThePreFilterInQueueOrder)
     // Posted private messages not consumed go on to OnMessage, with their parameters.
     ASSERT_EQ(screen.messages.size(), 2u);
     EXPECT_EQ(screen.messages[0].wParam, 37);
+}
+
+TEST(Messages, TapOnABlankPartOfTheScreenKeepsTheFocus)
+{
+    RecordingScreen screen;
+    RunScreen(screen, [&] {
+        input::Tap(Center(*screen.ListBox(1001)));
+        EXPECT_TRUE(screen.ListBox(1001)->HasFocus());
+        input::Tap(QPoint(2, kCaptionHeight + 2));
+        EXPECT_TRUE(screen.ListBox(1001)->HasFocus());
+        EXPECT_EQ(screen.seen.back().control, 0); // the screen's own pen message
+        screen.EndDialog(IDOK);
+    });
+}
+
+TEST(Messages, PostedCommandAndCloseRequestRunTheirHandlers)
+{
+    RecordingScreen screen;
+    const int result = RunScreen(screen, [&] {
+        screen.PostMessage(msg::Command, 57664);
+        screen.PostMessage(msg::Close);
+    });
+    EXPECT_EQ(screen.commands, std::vector<int>{57664});
+    EXPECT_EQ(screen.okCount, 1); // close = cancel = OK by default
+    EXPECT_EQ(result, IDOK);
 }
 
 TEST(Messages, AutoRepeatMakesKeyDownsOnly)
@@ -183,6 +209,23 @@ TEST(Modal, ClosingTheDeviceWindowEndsEveryRun)
     Device::Reset();
 }
 
+TEST(TestSupport, WorkThatLeavesTheScreenRunningFailsInsteadOfHanging)
+{
+    RecordingScreen screen;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            WhenModalRuns([] {});
+            EXPECT_EQ(screen.DoModal(), IDCANCEL);
+        },
+        "screen 102 was left running");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            WhenModalRuns([] {});
+            MessageBox(QStringLiteral("x"), QStringLiteral("y"));
+        },
+        "message box was left open");
+}
+
 TEST(Timers, TicksPassThePreFilterAndRearmingReplacesThePeriod)
 {
     RecordingScreen screen;
@@ -194,6 +237,7 @@ TEST(Timers, TicksPassThePreFilterAndRearmingReplacesThePeriod)
         while (screen.ticks.size() < 2 && clock.elapsed() < 5000)
             input::ProcessEvents(10);
         screen.KillTimer(1);
+        screen.SetTimer(2, 1000); // still armed when the run ends: stopped with it
         const std::size_t after = screen.ticks.size();
         input::ProcessEvents(50);
         EXPECT_EQ(screen.ticks.size(), after); // stopped
@@ -202,6 +246,7 @@ TEST(Timers, TicksPassThePreFilterAndRearmingReplacesThePeriod)
     });
     ASSERT_GE(screen.ticks.size(), 2u);
     EXPECT_EQ(screen.ticks[0], 1);
+    EXPECT_FALSE(screen.IsTimerArmed(2));
     EXPECT_FALSE(screen.SeenIds({msg::Timer}).empty());
     for (const Message& m : screen.seen)
         if (m.id == msg::Timer)

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 namespace vt::test {
 
 MessageBoxLog::MessageBoxLog() : defaultAnswer(IDOK)
@@ -30,7 +32,24 @@ MessageBoxLog::~MessageBoxLog()
 
 void WhenModalRuns(std::function<void()> work)
 {
-    QTimer::singleShot(0, QCoreApplication::instance(), std::move(work));
+    CDialog* before = Device::Instance().Front();
+    QTimer::singleShot(0, QCoreApplication::instance(), [before, work = std::move(work)] {
+        const bool boxOpen = CurrentMessageBox(nullptr);
+        CDialog* front = Device::Instance().Front();
+        work();
+        input::ProcessEvents(); // what `work` posted runs first
+        // A failed assertion returns from `work` early; end what it left open so the test
+        // reports the failure instead of waiting for ever.
+        if (boxOpen && CurrentMessageBox(nullptr)) {
+            ADD_FAILURE() << "WhenModalRuns: the message box was left open";
+            AnswerCurrentMessageBox(IDCANCEL);
+        }
+        if (front && front != before && front->IsRunning() && !front->IsEnding() &&
+            Device::Instance().Front() == front) {
+            ADD_FAILURE() << "WhenModalRuns: screen " << front->DialogId() << " was left running";
+            front->EndDialog(IDCANCEL);
+        }
+    });
 }
 
 QString OutputPath(const QString& fileName)

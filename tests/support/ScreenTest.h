@@ -40,7 +40,9 @@ private:
 };
 
 // Runs `work` as soon as the event loop runs again: call it right before an action that starts a
-// modal run (DoModal, a tap that opens a screen); `work` then drives the new screen and must end it.
+// modal run (DoModal, a tap that opens a screen, a message box); `work` then drives the new screen
+// or box and must end it. Should `work` return with the new screen still running or the box still
+// open (a failed ASSERT), the test fails and the screen or box is ended, so nothing hangs.
 void WhenModalRuns(std::function<void()> work);
 
 // Folder for pictures and dumps that tests write (created on demand): $VANTOREL_TEST_OUTPUT, else

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 // The flag bitmaps of the sample database: numbering, size and colour rules, and that the
 // numbering follows the sample's country order.
+#include "res/Resources.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -119,6 +121,23 @@ TEST(SampleFlags, WidthFollowsTheFlagsProportions)
     ASSERT_FALSE(british.isNull());
     EXPECT_LE(swiss.width(), 26);
     EXPECT_GE(british.width(), 40);
+}
+
+// The program finds each flag as bitmap resource 201 + row, and no resource for a row without
+// a flag file.
+TEST(SampleFlags, CompiledIntoTheProgramAsBitmap201PlusRow)
+{
+    const QStringList codes = SampleCodes();
+    for (int row = 0; row < codes.size(); ++row) {
+        SCOPED_TRACE(row);
+        const QString path = vt::res::ImagePath(kFirstFlagId + row);
+        if (!QFile::exists(FlagPath(row))) {
+            EXPECT_TRUE(path.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_EQ(QImage(path), QImage(FlagPath(row)));
+    }
 }
 
 } // namespace

@@ -36,13 +36,17 @@ public:
 
     void Loss(const QString& what) { result.losses.append(what); }
 
+    // Plain writes: the folder was empty or new, so nothing is replaced, and a failed extract
+    // is simply run again (the build tool's outputs are the ones written through a temporary
+    // file and synced).
     bool Write(const QString& relative, const QByteArray& bytes)
     {
         const QString path = QDir(root).filePath(relative);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QString error;
-        if (!WriteWholeFile(path, bytes, &error)) {
-            result.errors.append(error);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            file.write(bytes) != bytes.size() || !file.flush()) {
+            result.errors.append(path + u": " + file.errorString());
             return false;
         }
         return true;

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "app/HomeDlg.h"
+
+#include "app/AboutDlg.h"
+#include "data/DataFiles.h"
+#include "data/Text.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QWidget>
+
+#if __has_include("country/CountryDlg.h")
+#include "country/CountryDlg.h"
+#define VT_HAVE_COUNTRY_SCREEN 1
+#endif
+
+namespace vt {
+
+namespace {
+
+// Tool tips: the menu button's (empty), then Bookmark, History and Help from the string table.
+constexpr int kToolTipStrings[] = {1, 2, 4};
+constexpr int kNoDatabaseString = 32827;
+
+// The band behind "Find": red 255, green 255, blue 15.
+constexpr QColor kFindBandColour{255, 255, 15};
+
+QString FolderForBookmarks()
+{
+    if (std::optional<QString> folder = vt::BookmarkFolder())
+        return *folder;
+    // Neither folder is usable: reading finds no file and every change is reported as failed.
+    return CurrentDataPlaces().userFolder;
+}
+
+} // namespace
+
+CHomeDlg::CHomeDlg(CDialog* parent)
+    : CDialog(kDialogId, parent), appIcon(LoadIcon(kAppIconId)),
+      bookmarkFolder(FolderForBookmarks()), visitLog(bookmarkFolder)
+{
+    toolTips.append(QString());
+    for (const int id : kToolTipStrings)
+        toolTips.append(LoadString(id).left(255));
+}
+
+CHomeDlg::~CHomeDlg() = default;
+
+void CHomeDlg::DataExchange()
+{
+    historyList = ListBox(kHistoryListId);
+    bookmarkList = ListBox(kBookmarkListId);
+    countryList = ListBox(kCountryListId);
+    if (CEdit* search = Edit(kSearchBoxId))
+        searchText = search->GetText();
+}
+
+bool CHomeDlg::InitScreen()
+{
+    CDialog::InitScreen();
+    DataExchange();
+    CreateMenuBar();
+
+    if (!appIcon.isNull())
+        Device::Instance().Window()->setWindowIcon(QIcon(QPixmap::fromImage(appIcon)));
+    CWaitCursor wait;
+
+    OpenFailure failure = OpenFailure::None;
+    countryCount = countryDb.Open(&failure);
+    if (countryCount == 0) {
+        EndWaitCursor();
+        ReportOpenFailure(failure);
+        EndDialog(kDatabaseFailed);
+        return false;
+    }
+
+    for (const QString& name : countryDb.ReadCountryNames())
+        countryList->AddString(name);
+    countryList->SetCurSel(-1);
+
+    bookmarkList->RaiseToTop();
+    historyList->RaiseToTop();
+    visitLog.LoadBookmarks(*bookmarkList);
+    bookmarkList->Hide();
+    historyList->Hide();
+
+    const QRect listRect = countryList->WindowRect();
+    listWidth = listRect.width();
+    listHeight = listRect.height();
+    countryListWindow = countryList;
+
+    historyList->SetHorizontalExtent(kHistoryExtent);
+    return true;
+}
+
+void CHomeDlg::ReportOpenFailure(OpenFailure failure)
+{
+    if (failure == OpenFailure::CannotOpen) {
+        MessageBox(QStringLiteral("Database for Country information is missing. Please install the "
+                                  "application again."),
+                   Caption(), MbButtons::Ok, MbIcon::None);
+        return;
+    }
+    messageText = LoadString(kNoDatabaseString);
+    MessageBox(messageText, QStringLiteral("Corrupt Installed file"), MbButtons::Ok, MbIcon::Stop);
+}
+
+bool CHomeDlg::CreateMenuBar()
+{
+    CMenuBar& bar = MenuBar();
+    return bar.Create() && bar.LoadMenuBar(kMenuBarId) && bar.LoadToolBar(kToolBarId) &&
+           bar.SetToolTips(toolTips) && bar.Show();
+}
+
+void CHomeDlg::OnPaint(CPaintDC& dc)
+{
+    PaintFindBand(dc);
+}
+
+void CHomeDlg::PaintFindBand(CPaintDC& dc)
+{
+    const CEdit* search = Edit(kSearchBoxId);
+    if (!search)
+        return;
+    const int h = search->ClientRect().height();
+    // Rectangles here are [left, right) x [top, bottom).
+    dc.FillRect(QRect(QPoint(0, 2), QPoint(kDisplayWidth - 1, h + 12 - 1)), kFindBandColour);
+    dc.Line(QPoint(0, h + 16), QPoint(kDisplayWidth, h + 16));
+    dc.DrawText(QRect(QPoint(4, 9), QPoint(kDisplayWidth - 1, h + 12 - 1)), QStringLiteral("Find"));
+}
+
+void CHomeDlg::OnSearchChanged()
+{
+    DataExchange();
+    // Starting after row 0 and wrapping: row 0 is looked at last.
+    countryList->SelectString(0, searchText);
+}
+
+bool CHomeDlg::FilterMessage(const Message& msg)
+{
+    const bool isKey = msg.id == msg::KeyDown || msg.id == msg::KeyUp;
+    const bool listDropped =
+        (bookmarkList && bookmarkList->IsVisible()) || (historyList && historyList->IsVisible());
+    if (isKey && (msg.wParam == vk::Up || msg.wParam == vk::Down) && !listDropped && countryList) {
+        // A press and its release make two messages; the list moves by one row per pair.
+        if (keyToggle) {
+            keyToggle = 0;
+        } else {
+            const int step = msg.wParam == vk::Up ? -1 : 1;
+            countryList->SetTopIndex(std::max(0, countryList->GetTopIndex() + step));
+            keyToggle = 1;
+        }
+    } else if (isKey && msg.wParam == vk::Enter) {
+        // Not handled, and kept from the dialog's own key handling: Enter never ends this screen.
+        return false;
+    } else if (msg.id == msg::PenDown && msg.pt.y() < kListDismissBand) {
+        HideDropDownLists();
+    }
+    return CDialog::FilterMessage(msg);
+}
+
+void CHomeDlg::OnSettingChange()
+{
+    inputPanelShown = Device::Instance().IsInputPanelShown();
+    if (!countryListWindow)
+        return;
+    countryListWindow->Resize(listWidth,
+                              inputPanelShown ? listHeight - kInputPanelShortening : listHeight);
+    countryListWindow->Show();
+}
+
+void CHomeDlg::OnCountryListFocus()
+{
+    HideDropDownLists();
+}
+
+void CHomeDlg::HideDropDownLists()
+{
+    if (bookmarkList)
+        bookmarkList->Hide();
+    if (historyList)
+        historyList->Hide();
+}
+
+QString CHomeDlg::CountryName(int row) const
+{
+    // The handlers read a row into room for 64 characters, the last one the terminating zero.
+    constexpr int kNameRoom = 64;
+    return countryList->GetText(row).left(kNameRoom - 1);
+}
+
+void CHomeDlg::OnCountryChosen()
+{
+    const int row = countryList->GetCurSel();
+    if (row < 0)
+        return;
+    const QString name = CountryName(row);
+    const std::optional<QString> code = countryDb.CountryCode(row + 1);
+    const QString label = code ? *code + u" - " + name : name;
+    const ScreenRef ref = ScreenRef::Make(Narrow(label), row, ScreenRef::kCountryPage, 0);
+    visitLog.AddHistory(ref, *historyList, historyStore);
+    OpenCountryScreen(row, name);
+}
+
+void CHomeDlg::OpenCountryScreen(int row, const QString& name)
+{
+#ifdef VT_HAVE_COUNTRY_SCREEN
+    CCountryDlg country;
+    country.SetStartInfo(row, name, *countryList, *historyList, *bookmarkList);
+    country.SetDatabase(countryDb);
+    country.SetHistoryStore(&historyStore);
+    country.DoModal();
+#else
+    (void)row;
+    (void)name;
+#endif
+}
+
+void CHomeDlg::OpenCountryScreenAt(int row, const QString& name, const ScreenRef& ref)
+{
+#ifdef VT_HAVE_COUNTRY_SCREEN
+    CCountryDlg country;
+    country.SetStartInfo(row, name, *countryList, *historyList, *bookmarkList);
+    country.SetDatabase(countryDb);
+    country.SetHistoryStore(&historyStore);
+    if (!ref.IsCountryPage())
+        country.StartOnDataScreen(ref);
+    country.DoModal();
+#else
+    (void)row;
+    (void)name;
+    (void)ref;
+#endif
+}
+
+void CHomeDlg::OnHelp()
+{
+    // The help screen is built with the HTML pane; until it exists the button does nothing.
+}
+
+void CHomeDlg::OnAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CHomeDlg::OnCommand(int id)
+{
+    switch (id) {
+    case kBookmarkCommand:
+        OnBookmarkButton();
+        break;
+    case kHistoryCommand:
+        OnHistoryButton();
+        break;
+    case kHelpCommand:
+        OnHelp();
+        break;
+    case kAboutCommand:
+        OnAbout();
+        break;
+    default:
+        break;
+    }
+}
+
+void CHomeDlg::OnNotify(const Notification& n)
+{
+    switch (n.control) {
+    case kSearchBoxId:
+        if (n.code == Notify::Change)
+            OnSearchChanged();
+        break;
+    case kCountryListId:
+        if (n.code == Notify::SelChange)
+            OnCountryChosen();
+        else if (n.code == Notify::SetFocus)
+            OnCountryListFocus();
+        break;
+    case kBookmarkListId:
+        if (n.code == Notify::SelChange)
+            OnBookmarkListSelect();
+        break;
+    case kHistoryListId:
+        if (n.code == Notify::SelChange)
+            OnHistoryListSelect();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace vt

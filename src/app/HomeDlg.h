@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#pragma once
+
+#include "data/CountryDb.h"
+#include "marks/HistoryStore.h"
+#include "marks/ScreenRef.h"
+#include "marks/VisitLog.h"
+#include "platform/Platform.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace vt {
+
+// The home screen (dialog 102): the "Find" box over the list of every country in database
+// order, the Tool menu and the Bookmark, History and Help tool buttons. It lives for the whole
+// run and owns what outlives every country screen: the open country database, the history store
+// and the two drop-down lists.
+class CHomeDlg final : public CDialog
+{
+public:
+    static constexpr int kDialogId = 102;
+
+    // Controls.
+    static constexpr int kSearchBoxId = 1000;
+    static constexpr int kCountryListId = 1001;
+    static constexpr int kBookmarkListId = 1023;
+    static constexpr int kHistoryListId = 1025;
+
+    // Commands.
+    static constexpr int kBookmarkCommand = 32797;
+    static constexpr int kHistoryCommand = 32798;
+    static constexpr int kHelpCommand = 32799;
+    static constexpr int kAboutCommand = 57664;
+
+    // Resources.
+    static constexpr int kMenuBarId = 145;
+    static constexpr int kToolBarId = 149;
+    static constexpr int kAppIconId = 128;
+
+    // Pen-downs above this display y (pixels) hide the drop-down lists.
+    static constexpr int kListDismissBand = 100;
+    // How much shorter the country list is while the input panel is shown (pixels).
+    static constexpr int kInputPanelShortening = 80;
+    // The history list scrolls sideways over this many pixels from the start.
+    static constexpr int kHistoryExtent = 100;
+
+    // Result of the modal run when the country database could not be opened.
+    static constexpr int kDatabaseFailed = 1;
+
+    explicit CHomeDlg(CDialog* parent = nullptr);
+    ~CHomeDlg() override;
+
+    // The country screen for list row `row` (the 0-based country index), named `name` as the
+    // list shows it; runs it modally and returns when it closed.
+    void OpenCountryScreen(int row, const QString& name);
+    // The same, opened on the bookmark or history entry `ref`: a data screen starts in data mode
+    // showing that record; a country page opens like OpenCountryScreen.
+    void OpenCountryScreenAt(int row, const QString& name, const ScreenRef& ref);
+
+    int CountryCount() const { return countryCount; }
+    const HistoryStore& History() const { return historyStore; }
+    const QString& BookmarkFolder() const { return bookmarkFolder; }
+
+protected:
+    bool InitScreen() override;
+    bool FilterMessage(const Message& msg) override;
+    void OnCommand(int id) override;
+    void OnNotify(const Notification& n) override;
+    void OnPaint(CPaintDC& dc) override;
+    void OnSettingChange() override;
+
+private:
+    // Binds the list controls and reads the search box's text into searchText.
+    void DataExchange();
+    bool CreateMenuBar();
+    void PaintFindBand(CPaintDC& dc);
+    void ReportOpenFailure(OpenFailure failure);
+
+    void OnSearchChanged();
+    void OnCountryListFocus();
+    void OnCountryChosen();
+    void OnHelp();
+    void OnAbout();
+
+    // Bookmark and history lists (HomeMarks.cpp).
+    void OnBookmarkButton();
+    void OnHistoryButton();
+    void OnBookmarkListSelect();
+    void OnHistoryListSelect();
+    // The country-list text of row `row`, cut to the room the handlers read it into.
+    QString CountryName(int row) const;
+    void HideDropDownLists();
+
+    CListBox* historyList = nullptr;
+    CListBox* bookmarkList = nullptr;
+    CListBox* countryList = nullptr;
+    QString searchText;
+    QImage appIcon;
+    CCountryDb countryDb;
+    QString bookmarkFolder;
+    CVisitLog visitLog;
+    QString messageText;
+    int countryCount = 0;
+    int keyToggle = 0;
+    QStringList toolTips;
+    bool inputPanelShown = false;
+    int listWidth = 0;
+    int listHeight = 0;
+    CControl* countryListWindow = nullptr;
+    HistoryStore historyStore;
+};
+
+} // namespace vt

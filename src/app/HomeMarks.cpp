@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+// The home screen's bookmark and history drop-down lists.
+#include "app/HomeDlg.h"
+
+#include "data/Text.h"
+#include "marks/BookmarkFile.h"
+
+namespace vt {
+
+namespace {
+
+constexpr int kNoEntriesString = 32785;
+constexpr int kAreYouSureString = 32786;
+constexpr int kBookmarkClearedString = 32787;
+constexpr int kHistoryClearedString = 32788;
+
+const QString kBookmarksCaption = QStringLiteral("Bookmarks");
+const QString kHistoryCaption = QStringLiteral("History");
+
+// Rows of the home screen's lists: the title, "---Clear All---", then the entries.
+constexpr int kTitleIndex = 0;
+constexpr int kClearAllIndex = 1;
+// The home bookmark list has one leading row fewer than the country screen's, whose layout
+// CBookmarkFile::ReadEntry counts rows in.
+constexpr int kHomeToFileRow = 1;
+
+} // namespace
+
+void CHomeDlg::OnBookmarkButton()
+{
+    if (bookmarkList->GetCount() == 0) {
+        historyList->Hide();
+        messageText = LoadString(kNoEntriesString);
+        MessageBox(messageText, kBookmarksCaption, MbButtons::Ok, MbIcon::Exclamation);
+        return;
+    }
+    visitLog.ToggleBookmarkList(*bookmarkList, *historyList);
+    if (bookmarkList->IsVisible()) {
+        bookmarkList->SetCurSel(0);
+        bookmarkList->SetFocus();
+    }
+}
+
+void CHomeDlg::OnHistoryButton()
+{
+    if (historyList->GetCount() == 0) {
+        bookmarkList->Hide();
+        messageText = LoadString(kNoEntriesString);
+        MessageBox(messageText, kHistoryCaption, MbButtons::Ok, MbIcon::Exclamation);
+        return;
+    }
+    visitLog.ToggleHistoryList(*bookmarkList, *historyList);
+    if (historyList->IsVisible()) {
+        historyList->SetCurSel(0);
+        historyList->SetFocus();
+    }
+}
+
+void CHomeDlg::OnBookmarkListSelect()
+{
+    bookmarkList->Hide();
+    const int row = bookmarkList->GetCurSel();
+    if (row < 0 || row == kTitleIndex)
+        return;
+
+    if (row == kClearAllIndex) {
+        messageText = LoadString(kAreYouSureString);
+        if (MessageBox(messageText, kBookmarksCaption, MbButtons::OkCancel, MbIcon::Information) !=
+            IDOK)
+            return;
+        // The file first: when it cannot be emptied it still holds every bookmark, so the list
+        // keeps showing them and the user learns why.
+        CBookmarkFile file(bookmarkFolder);
+        if (!file.Clear()) {
+            MessageBox(file.LastFailure() ? file.LastFailure()->Text() : QString(),
+                       kBookmarksCaption, MbButtons::Ok, MbIcon::Stop);
+            return;
+        }
+        bookmarkList->ResetContent();
+        messageText = LoadString(kBookmarkClearedString);
+        MessageBox(messageText, kBookmarksCaption, MbButtons::Ok, MbIcon::Information);
+        return;
+    }
+
+    const ScreenRef ref = CBookmarkFile(bookmarkFolder).ReadEntry(row + kHomeToFileRow);
+    // A record naming no row of the country list (written for another database, or damaged)
+    // cannot be opened either.
+    if (ref.IsUnreadable() || ref.countryIndex() < 0 ||
+        ref.countryIndex() >= countryList->GetCount()) {
+        MessageBox(QStringLiteral("Error in locating bookmarked information."),
+                   QStringLiteral("Bookmarks - Error"), MbButtons::Ok, MbIcon::Stop);
+        return;
+    }
+    const QString name = CountryName(ref.countryIndex());
+    visitLog.AddHistory(ref, *historyList, historyStore);
+    OpenCountryScreenAt(ref.countryIndex(), name, ref);
+}
+
+void CHomeDlg::OnHistoryListSelect()
+{
+    historyList->Hide();
+    const int row = historyList->GetCurSel();
+    if (row < 0 || row == kTitleIndex)
+        return;
+
+    if (row == kClearAllIndex) {
+        messageText = LoadString(kAreYouSureString);
+        if (MessageBox(messageText, kHistoryCaption, MbButtons::OkCancel, MbIcon::Information) !=
+            IDOK)
+            return;
+        historyList->ResetContent();
+        messageText = LoadString(kHistoryClearedString);
+        MessageBox(messageText, kHistoryCaption, MbButtons::Ok, MbIcon::Information);
+        historyStore.count = 0;
+        return;
+    }
+
+    const std::optional<int> entry = historyStore.Find(Narrow(historyList->GetText(row)));
+    if (!entry || historyStore.entries[size_t(*entry)].countryIndex() < 0 ||
+        historyStore.entries[size_t(*entry)].countryIndex() >= countryList->GetCount()) {
+        MessageBox(QStringLiteral("Error in locating history information. Please try again, or "
+                                  "remove this entry."),
+                   QStringLiteral("Error"), MbButtons::Ok, MbIcon::Stop);
+        return;
+    }
+    const ScreenRef ref = historyStore.entries[size_t(*entry)];
+    const QString name = CountryName(ref.countryIndex());
+    visitLog.AddHistory(ref, *historyList, historyStore);
+    OpenCountryScreenAt(ref.countryIndex(), name, ref);
+}
+
+} // namespace vt

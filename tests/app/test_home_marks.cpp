@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+// The home screen's Bookmark and History buttons and drop-down lists.
+
+#include "HomeFixture.h"
+
+#include "app/HomeDlg.h"
+#include "data/Text.h"
+#include "marks/BookmarkFile.h"
+#include "platform/Input.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace vt::test {
+namespace {
+
+QStringList Rows(const CListBox& list)
+{
+    QStringList rows;
+    for (int row = 0; row < list.GetCount(); ++row)
+        rows.append(list.GetText(row));
+    return rows;
+}
+
+MessageBoxRecord Box(const char* text, const char* caption, MbButtons buttons, MbIcon icon)
+{
+    return {QString::fromUtf8(text), QString::fromUtf8(caption), buttons, icon};
+}
+
+void ExpectBoxes(const MessageBoxLog& log, const std::vector<MessageBoxRecord>& expected)
+{
+    ASSERT_EQ(log.Boxes().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(log.Boxes()[i].text, expected[i].text) << "box " << i;
+        EXPECT_EQ(log.Boxes()[i].caption, expected[i].caption) << "box " << i;
+        EXPECT_EQ(log.Boxes()[i].buttons, expected[i].buttons) << "box " << i;
+        EXPECT_EQ(log.Boxes()[i].icon, expected[i].icon) << "box " << i;
+    }
+}
+
+const MessageBoxRecord kAreYouSureBookmarks =
+    Box("Are you sure?", "Bookmarks", MbButtons::OkCancel, MbIcon::Information);
+
+class HomeMarks : public ::testing::Test
+{
+protected:
+    HomeFolder folder;
+    MessageBoxLog boxes;
+    std::optional<CHomeDlg> home;
+
+    // Bookmarks written before the home screen starts, oldest first.
+    void Bookmark(const ScreenRef& ref)
+    {
+        CBookmarkFile file(folder.Path());
+        ASSERT_TRUE(file.AddEntry(ref));
+    }
+    qint64 FileSize() const
+    {
+        return QFileInfo(folder.File(QStringLiteral("bookmark.dat"))).size();
+    }
+
+    CListBox& Bookmarks() { return *home->ListBox(CHomeDlg::kBookmarkListId); }
+    CListBox& History() { return *home->ListBox(CHomeDlg::kHistoryListId); }
+    void TapRow(CListBox& list, int row) { input::Tap(RowPoint(list, row)); }
+
+    void Run(const std::function<void()>& work)
+    {
+        home.emplace();
+        RunModal(*home, work);
+    }
+};
+
+TEST_F(HomeMarks, ButtonsSayNoEntriesWhileTheirListIsEmpty)
+{
+    struct Case
+    {
+        int command;
+        const char* caption;
+        int otherList;
+    };
+    const Case cases[] = {
+        {CHomeDlg::kBookmarkCommand, "Bookmarks", CHomeDlg::kHistoryListId},
+        {CHomeDlg::kHistoryCommand, "History", CHomeDlg::kBookmarkListId},
+    };
+    Run([&] {
+        EXPECT_EQ(Bookmarks().GetCount(), 0); // no bookmark file
+        for (const Case& c : cases) {
+            boxes.Clear();
+            home->ListBox(c.otherList)->Show();
+            home->PerformCommand(c.command);
+            ExpectBoxes(boxes, {Box("No entries.", c.caption, MbButtons::Ok, MbIcon::Exclamation)});
+            EXPECT_FALSE(Bookmarks().IsVisible()) << c.caption;
+            EXPECT_FALSE(History().IsVisible()) << c.caption;
+        }
+    });
+}
+
+TEST_F(HomeMarks, BookmarkListComesFromTheFileAndClearAllAsksFirst)
+{
+    Bookmark(ScreenRef::Make("AA - Swaziland", 0, ScreenRef::kCountryPage, 0));
+    Bookmark(ScreenRef::Make("BA - Albania : Location", 1, 120, 30));
+    Run([&] {
+        EXPECT_EQ(Rows(Bookmarks()),
+                  (QStringList{QStringLiteral("Bookmarks"), QStringLiteral("---Clear All---"),
+                               QStringLiteral("BA - Albania : Location"),
+                               QStringLiteral("AA - Swaziland")}));
+        EXPECT_FALSE(Bookmarks().IsVisible());
+
+        // The button drops the list down with its title selected and focused, and hides the other.
+        History().Show();
+        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        EXPECT_TRUE(Bookmarks().IsVisible());
+        EXPECT_FALSE(History().IsVisible());
+        EXPECT_EQ(Bookmarks().GetCurSel(), 0);
+        EXPECT_TRUE(Bookmarks().HasFocus());
+        // The button again hides it.
+        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        EXPECT_FALSE(Bookmarks().IsVisible());
+
+        // The title row only hides the list.
+        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        TapRow(Bookmarks(), 0);
+        EXPECT_FALSE(Bookmarks().IsVisible());
+        EXPECT_TRUE(boxes.Boxes().empty());
+
+        // Clear All, answered Cancel: nothing changes.
+        boxes.SetDefaultAnswer(IDCANCEL);
+        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        TapRow(Bookmarks(), 1);
+        ExpectBoxes(boxes, {kAreYouSureBookmarks});
+        EXPECT_FALSE(Bookmarks().IsVisible());
+        EXPECT_EQ(Bookmarks().GetCount(), 4);
+        EXPECT_EQ(FileSize(), 2 * ScreenRef::kSize);
+
+        // Answered OK: no rows left, the file empty, and the button then finds no entries.
+        boxes.Clear();
+        boxes.SetDefaultAnswer(IDOK);
+        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        TapRow(Bookmarks(), 1);
+        EXPECT_EQ(Bookmarks().GetCount(), 0);
+        EXPECT_EQ(FileSize(), 0);
+        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        ExpectBoxes(boxes,
+                    {kAreYouSureBookmarks,
+                     Box("Bookmark cleared.", "Bookmarks", MbButtons::Ok, MbIcon::Information),
+                     Box("No entries.", "Bookmarks", MbButtons::Ok, MbIcon::Exclamation)});
+        EXPECT_EQ(home->History().count, 0);
+    });
+}
+
+TEST_F(HomeMarks, ClearAllThatCannotRewriteTheFileSaysSoAndKeepsTheBookmarks)
+{
+    Bookmark(ScreenRef::Make("AA - Swaziland", 0, ScreenRef::kCountryPage, 0));
+    const QByteArray before = [&] {
+        QFile file(folder.File(QStringLiteral("bookmark.dat")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    Run([&] {
+        // A folder where the rewrite's lock file belongs makes every rewrite fail.
+        QFile::remove(folder.File(QStringLiteral("bookmark.dat.lock")));
+        ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("bookmark.dat.lock")));
+        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        TapRow(Bookmarks(), 1);
+        ASSERT_EQ(boxes.Boxes().size(), 2u);
+        EXPECT_EQ(boxes.Boxes()[1].caption, QStringLiteral("Bookmarks"));
+        EXPECT_EQ(boxes.Boxes()[1].icon, MbIcon::Stop);
+        EXPECT_FALSE(boxes.Boxes()[1].text.isEmpty());
+        EXPECT_EQ(Bookmarks().GetCount(), 3);
+    });
+    QFile file(folder.File(QStringLiteral("bookmark.dat")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(HomeMarks, BookmarkThatCannotBeLocatedGivesTheErrorAndOpensNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t countryIndex;
+        bool deleteFile;
+    };
+    const Case cases[] = {
+        {"file deleted while running", 1, true},
+        {"country beyond the list", 30, false},
+        {"negative country", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.File(QStringLiteral("bookmark.dat")));
+        Bookmark(ScreenRef::Make("ZZ - Somewhere", c.countryIndex, ScreenRef::kCountryPage, 0));
+        boxes.Clear();
+        Run([&] {
+            if (c.deleteFile) {
+                ASSERT_TRUE(QFile::remove(folder.File(QStringLiteral("bookmark.dat"))));
+            }
+            home->PerformCommand(CHomeDlg::kBookmarkCommand);
+            TapRow(Bookmarks(), 2);
+            ExpectBoxes(boxes, {Box("Error in locating bookmarked information.",
+                                    "Bookmarks - Error", MbButtons::Ok, MbIcon::Stop)});
+            EXPECT_EQ(Bookmarks().GetCount(), 3);
+            EXPECT_FALSE(Bookmarks().IsVisible());
+            EXPECT_EQ(History().GetCount(), 0);
+            EXPECT_EQ(Device::Instance().Front(), &*home);
+        });
+    }
+}
+
+} // namespace
+} // namespace vt::test
