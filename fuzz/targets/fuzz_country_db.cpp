@@ -22,10 +22,6 @@ constexpr qsizetype MaxChars(qsizetype capacity)
     return 2 * capacity;
 }
 
-// Every record is read through its own opening of the file, as the data screen does, up to
-// this many; the rest through one shared opening (the same checks, without the system calls).
-constexpr int kOpenedReads = 64;
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -100,17 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::sort(spans.begin(), spans.end());
     spans.erase(std::unique(spans.begin(), spans.end()), spans.end());
-    CRecordFile shared(path);
-    int opened = 0;
-    for (const auto& [offset, length] : spans) {
-        QString text;
-        if (opened++ < kOpenedReads) {
-            text = db.ReadDataText(offset, length);
-        } else {
-            const auto record = CCountryDb::ReadRecord(shared, {offset, length}, kDataTextCapacity);
-            text = record ? Widen(record->buffer) : noData;
-        }
-        VT_FUZZ_CHECK(text.size() <= MaxChars(kDataTextCapacity));
-    }
+    for (const auto& [offset, length] : spans)
+        VT_FUZZ_CHECK(db.ReadDataText(offset, length).size() <= MaxChars(kDataTextCapacity));
     return 0;
 }
