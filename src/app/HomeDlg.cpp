@@ -3,17 +3,14 @@
 #include "app/HomeDlg.h"
 
 #include "app/AboutDlg.h"
+#include "country/CountryDlg.h"
 #include "data/DataFiles.h"
 #include "data/Text.h"
+#include "html/HelpDlg.h"
 
 #include <QIcon>
 #include <QPixmap>
 #include <QWidget>
-
-#if __has_include("country/CountryDlg.h")
-#include "country/CountryDlg.h"
-#define VT_HAVE_COUNTRY_SCREEN 1
-#endif
 
 namespace vt {
 
@@ -64,7 +61,7 @@ bool CHomeDlg::InitScreen()
 
     if (!appIcon.isNull())
         Device::Instance().Window()->setWindowIcon(QIcon(QPixmap::fromImage(appIcon)));
-    CWaitCursor wait;
+    BeginWaitCursor();
 
     OpenFailure failure = OpenFailure::None;
     countryCount = countryDb.Open(&failure);
@@ -91,6 +88,7 @@ bool CHomeDlg::InitScreen()
     countryListWindow = countryList;
 
     historyList->SetHorizontalExtent(kHistoryExtent);
+    EndWaitCursor();
     return true;
 }
 
@@ -205,21 +203,15 @@ void CHomeDlg::OnCountryChosen()
 
 void CHomeDlg::OpenCountryScreen(int row, const QString& name)
 {
-#ifdef VT_HAVE_COUNTRY_SCREEN
     CCountryDlg country;
     country.SetStartInfo(row, name, *countryList, *historyList, *bookmarkList);
     country.SetDatabase(countryDb);
     country.SetHistoryStore(&historyStore);
     country.DoModal();
-#else
-    (void)row;
-    (void)name;
-#endif
 }
 
 void CHomeDlg::OpenCountryScreenAt(int row, const QString& name, const ScreenRef& ref)
 {
-#ifdef VT_HAVE_COUNTRY_SCREEN
     CCountryDlg country;
     country.SetStartInfo(row, name, *countryList, *historyList, *bookmarkList);
     country.SetDatabase(countryDb);
@@ -227,16 +219,12 @@ void CHomeDlg::OpenCountryScreenAt(int row, const QString& name, const ScreenRef
     if (!ref.IsCountryPage())
         country.StartOnDataScreen(ref);
     country.DoModal();
-#else
-    (void)row;
-    (void)name;
-    (void)ref;
-#endif
 }
 
 void CHomeDlg::OnHelp()
 {
-    // The help screen is built with the HTML pane; until it exists the button does nothing.
+    CHelpDlg help;
+    help.DoModal();
 }
 
 void CHomeDlg::OnAbout()

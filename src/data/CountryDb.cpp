@@ -6,7 +6,6 @@
 #include "data/Text.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace vt {
@@ -75,10 +74,11 @@ int CCountryDb::Open(OpenFailure* failure)
     if (!file.IsOpen())
         return fail(OpenFailure::CannotOpen);
     // A file shorter than its index block has no index: it counts as one that cannot be opened.
-    const auto block = file.Read(file.Size() - CountryDbIndex::kSize, CountryDbIndex::kSize);
-    if (!block)
+    // Straight into the index: a failed read leaves the earlier contents unusable, and the
+    // reader then counts as not opened.
+    if (!file.ReadInto(reinterpret_cast<char*>(index->bytes.data()),
+                       file.Size() - CountryDbIndex::kSize, CountryDbIndex::kSize))
         return fail(OpenFailure::CannotOpen);
-    std::memcpy(index->bytes.data(), block->constData(), size_t(CountryDbIndex::kSize));
     opened = true;
     if (failure)
         *failure = OpenFailure::None;

@@ -14,8 +14,9 @@
 #include <cerrno>
 #include <string>
 
+// The installed data folder, relative to the program's folder (<prefix>/bin) or absolute.
 #ifndef VANTOREL_DATA_DIR
-#define VANTOREL_DATA_DIR "/usr/local/share/vantorel"
+#define VANTOREL_DATA_DIR "../share/vantorel"
 #endif
 
 namespace vt {
@@ -67,7 +68,8 @@ DataPlaces DefaultDataPlaces()
 {
     DataPlaces places;
     places.programFolder = ExecutableFolder();
-    places.installedFolder = QStringLiteral(VANTOREL_DATA_DIR);
+    places.installedFolder =
+        QDir::cleanPath(QDir(places.programFolder).filePath(QStringLiteral(VANTOREL_DATA_DIR)));
     QString dataHome = EnvPath("XDG_DATA_HOME");
     if (dataHome.isEmpty())
         dataHome = QDir::homePath() + u"/.local/share";

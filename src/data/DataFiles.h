@@ -24,8 +24,9 @@ struct DataPlaces
     QString runtimeFolder;   // private per-user folder for the temporary map bitmap
 };
 
-// The places of this host: the running executable's folder, the installed data folder this
-// build was configured with, the XDG user data folder, and $XDG_RUNTIME_DIR/vantorel (or,
+// The places of this host: the running executable's folder, the installed data folder as
+// placed from it (<prefix>/share/vantorel for a program in <prefix>/bin, wherever the
+// prefix is), the XDG user data folder, and $XDG_RUNTIME_DIR/vantorel (or,
 // without that variable, <temp>/vantorel-<uid>).
 DataPlaces DefaultDataPlaces();
 

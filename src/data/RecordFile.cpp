@@ -32,25 +32,38 @@ CRecordFile::CRecordFile(const QString& path) : file(path)
     }
 }
 
+bool CRecordFile::ReadInto(char* out, qint64 offset, qint64 length, qint64 first, qint64 end)
+{
+    if (!file.isOpen() || first < 0 || offset < first || length < 1)
+        return false;
+    const qint64 limit = std::min(end, size);
+    if (offset > limit || length > limit - offset)
+        return false;
+    if (readProbe)
+        readProbe(offset, length, size);
+    if (offset != position && !file.seek(offset))
+        return false;
+    const qint64 got = file.read(out, length);
+    if (got != length) {
+        // Position unknown now: force a seek before the next read.
+        position = -1;
+        return false;
+    }
+    position = offset + length;
+    return true;
+}
+
 std::optional<QByteArray> CRecordFile::Read(qint64 offset, qint64 length, qint64 first, qint64 end)
 {
+    // Checked before the buffer is allocated: nothing larger than the file is ever allocated.
     if (!file.isOpen() || first < 0 || offset < first || length < 1)
         return std::nullopt;
     const qint64 limit = std::min(end, size);
     if (offset > limit || length > limit - offset)
         return std::nullopt;
-    if (readProbe)
-        readProbe(offset, length, size);
-    if (offset != position && !file.seek(offset))
-        return std::nullopt;
     QByteArray bytes(qsizetype(length), Qt::Uninitialized);
-    const qint64 got = file.read(bytes.data(), length);
-    if (got != length) {
-        // Position unknown now: force a seek before the next read.
-        position = -1;
+    if (!ReadInto(bytes.data(), offset, length, first, end))
         return std::nullopt;
-    }
-    position = offset + length;
     return bytes;
 }
 

@@ -40,6 +40,11 @@ public:
     // not the current position, so records read in order cost no seek.
     std::optional<QByteArray> Read(qint64 offset, qint64 length, qint64 first = 0,
                                    qint64 end = std::numeric_limits<qint64>::max());
+    // The same checks and read, into the caller's `length` bytes at `out` (large blocks read
+    // once, without a buffer of their own). False when Read would give nothing; `out` may then
+    // hold part of the bytes.
+    bool ReadInto(char* out, qint64 offset, qint64 length, qint64 first = 0,
+                  qint64 end = std::numeric_limits<qint64>::max());
 
     // The position after the last successful Read (0 after opening).
     qint64 Position() const { return position; }

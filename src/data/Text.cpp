@@ -5,26 +5,115 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+
 namespace vt {
 
 namespace {
 constexpr const char* kCodePage = "windows-1252";
+
+// `composed` with every character that Windows-1252 cannot hold replaced by '?' (a surrogate pair
+// counts as one character). The converter itself would write its substitute byte 0x1A instead.
+QString ReplaceUnencodable(const QString& composed)
+{
+    static const QString encodable = [] {
+        QByteArray all(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        QString chars = QStringDecoder(kCodePage).decode(all);
+        chars.remove(QChar::ReplacementCharacter);
+        return chars;
+    }();
+    QString out;
+    out.reserve(composed.size());
+    for (qsizetype i = 0; i < composed.size(); ++i) {
+        const QChar c = composed.at(i);
+        if (c.isHighSurrogate() && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate()) {
+            out.append(u'?');
+            ++i;
+        } else {
+            // ASCII and U+00A0..U+00FF map to themselves; only the rest needs the table.
+            const bool plain = c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+            out.append(plain || encodable.contains(c) ? c : QChar(u'?'));
+        }
+    }
+    return out;
 }
+bool IsAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool IsAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// What Widen makes of each single byte: Qt's decoding, then NFD. Windows-1252 is a single-byte
+// code page without combining characters, so every decomposition starts with a starter and the
+// widening of a text is the widening of its bytes one by one (no reordering across them). The
+// table is derived from Qt's own conversion once, on first use.
+struct WideByte
+{
+    std::array<char16_t, 4> units{};
+    int size = 0;
+};
+
+const std::array<WideByte, 256>& WideTable()
+{
+    static const std::array<WideByte, 256> table = [] {
+        std::array<WideByte, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            QStringDecoder decoder(kCodePage);
+            const char byte = char(b);
+            const QString wide =
+                QString(decoder.decode(QByteArrayView(&byte, 1))).normalized(QString::NormalizationForm_D);
+            t[size_t(b)].size = int(std::min<qsizetype>(wide.size(), 4));
+            for (int i = 0; i < t[size_t(b)].size; ++i)
+                t[size_t(b)].units[size_t(i)] = wide.at(i).unicode();
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
 
 QString Widen(QByteArrayView bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes = bytes.first(nul);
-    QStringDecoder decoder(kCodePage);
-    const QString text = decoder.decode(bytes);
-    return text.normalized(QString::NormalizationForm_D);
+    // ASCII decodes to itself and has nothing to decompose.
+    if (IsAscii(bytes))
+        return QString::fromLatin1(bytes);
+    const auto& table = WideTable();
+    qsizetype size = 0;
+    for (const char c : bytes)
+        size += table[static_cast<unsigned char>(c)].size;
+    QString text(size, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const char c : bytes) {
+        const WideByte& wide = table[static_cast<unsigned char>(c)];
+        for (int i = 0; i < wide.size; ++i)
+            *out++ = wide.units[size_t(i)];
+    }
+    return text;
 }
 
 QByteArray Narrow(const QString& text)
 {
+    // ASCII is its own composition and its own encoding.
+    if (IsAscii(text))
+        return text.toLatin1();
     QStringEncoder encoder(kCodePage);
-    return encoder.encode(text.normalized(QString::NormalizationForm_C));
+    return encoder.encode(ReplaceUnencodable(text.normalized(QString::NormalizationForm_C)));
 }
 
 bool NarrowStrict(const QString& text, QByteArray* out)

@@ -47,7 +47,7 @@ public:
     // Returns true when the message is consumed.
     bool HandleArrowKey(const Message& msg);
 
-    // State, for tests and the automation dump.
+    // State, for tests and the screenshot tour.
     bool HasMap() const { return hasMap; }
     QSize MapSize() const { return QSize(width, height); }
     unsigned PositionX() const { return horizontal.position; }
@@ -65,12 +65,12 @@ private:
     // One axis of the map.
     struct Axis
     {
-        int excess = 0;         // map size − view size (pixels; negative when it fits)
-        float step = 0.0f;      // excess × 0.1: pixels per position (single precision)
-        int pages = 0;          // views the map spans: size ÷ view, rounded up
-        int amount = 0;         // current offset of the map (pixels)
-        unsigned position = 0;  // current scroll position, 0 … 10
-        int home = 0;           // where SetUpMap placed the map on this axis
+        int excess = 0;        // map size − view size (pixels; negative when it fits)
+        float step = 0.0f;     // excess × 0.1: pixels per position (single precision)
+        int pages = 0;         // views the map spans: size ÷ view, rounded up
+        int amount = 0;        // current offset of the map (pixels)
+        unsigned position = 0; // current scroll position, 0 … 10
+        int home = 0;          // where SetUpMap placed the map on this axis
     };
 
     void SetUpAxis(Axis& axis, int size, int viewSize);

@@ -3,6 +3,7 @@
 #include "marks/HistoryStore.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vt {
 
@@ -15,7 +16,10 @@ std::optional<int> HistoryStore::Find(QByteArrayView label) const
 {
     const int used = UsedCount();
     for (int i = 0; i < used; ++i) {
-        if (QByteArrayView(entries[size_t(i)].LabelBytes()) == label)
+        // The label field up to its first zero, compared in place (as LabelBytes() gives it).
+        const char* field = entries[size_t(i)].label;
+        const auto length = qsizetype(::strnlen(field, ScreenRef::kLabelSize));
+        if (QByteArrayView(field, length) == label)
             return i;
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include "platform/Dialog.h"
 #include "platform/Input.h"
 #include "platform/PlatformPrivate.h"
+#include "platform/Probe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,6 +142,8 @@ private:
                 AutomationAnsweredBoxes().emplace_back(record, automationAnswer);
                 AnswerCurrentMessageBox(automationAnswer);
             }
+        } else if (command == u"probe") {
+            probe::SetNextLabel(rest);
         } else if (command == u"quit") {
             Device::Instance().Close();
         } else {
@@ -293,6 +296,13 @@ QString DumpFrontScreen()
         out += QStringLiteral("inputpanel button=%1 panel=%2\n")
                    .arg(front->MenuBar().IsInputPanelButtonVisible() ? u"shown" : u"hidden")
                    .arg(device.IsInputPanelShown() ? u"shown" : u"hidden");
+    }
+    std::vector<std::pair<int, QString>> items;
+    QRect menuRect;
+    if (CurrentPopupMenu(&items, &menuRect)) {
+        out += u"popup " + Geometry(menuRect) + u'\n';
+        for (const auto& [command, text] : items)
+            out += QStringLiteral("  item %1 %2\n").arg(command).arg(Quote(text));
     }
     MessageBoxRecord record;
     if (CurrentMessageBox(&record))

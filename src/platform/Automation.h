@@ -15,6 +15,7 @@
 //   dump FILE          a text dump of the screen in front (DumpFrontScreen)
 //   answer ok|cancel   answer the following message boxes so (recorded in dumps); "answer show"
 //                      shows them again
+//   probe NAME         names the next input gesture in the latency probe's lines (Probe.h)
 //   quit               close the device window (the program ends cleanly)
 // Relative FILE names are relative to the script's folder. Errors go to stderr and the line is
 // skipped. After the last line the program goes on running (add "quit" to end it).
@@ -31,8 +32,9 @@ bool Start(const QString& scriptPath);
 
 // A text dump of the screen in front: caption, then one line per visible control (number, kind,
 // display geometry, text; list rows with the selection marked; tree items with their level,
-// expanded state and the current item marked), the menu bar's buttons, the input panel's state and
-// the message boxes answered so far by the hook.
+// expanded state and the current item marked), the menu bar's buttons, the input panel's state, an
+// open pop-up menu with its items, an open message box, and the message boxes answered so far by
+// the hook.
 QString DumpFrontScreen();
 
 } // namespace vt::automation

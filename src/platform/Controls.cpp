@@ -676,6 +676,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setFrameStyle((styles & res::style::Border) ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
         setLineWidth(1);
+        hasLines = styles & res::style::HasLines;
         header()->setStretchLastSection(false);
         header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -731,6 +732,49 @@ protected:
 
     void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
 
+    // The handheld's tree with lines: dotted lines join each item to its parent and siblings,
+    // and items with children get a small framed "+" / "-" box.
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override
+    {
+        if (!hasLines) {
+            QTreeWidget::drawBranches(painter, rect, index);
+            return;
+        }
+        const int indent = indentation();
+        const int midY = rect.top() + rect.height() / 2;
+        painter->save();
+        painter->fillRect(rect, palette().base());
+        QPen dotted(QColor(128, 128, 128));
+        dotted.setStyle(Qt::DotLine);
+        painter->setPen(dotted);
+
+        // The item's own column is the rightmost; its ancestors' columns lie to the left.
+        int columnLeft = rect.right() + 1 - indent;
+        int columnMid = columnLeft + indent / 2;
+        const bool hasNext = index.sibling(index.row() + 1, 0).isValid();
+        const bool isFirstRoot = !index.parent().isValid() && index.row() == 0;
+        painter->drawLine(columnMid, isFirstRoot ? midY : rect.top(), columnMid, hasNext ? rect.bottom() : midY);
+        painter->drawLine(columnMid, midY, rect.right(), midY);
+        for (QModelIndex ancestor = index.parent(); ancestor.isValid(); ancestor = ancestor.parent()) {
+            columnLeft -= indent;
+            const int x = columnLeft + indent / 2;
+            if (ancestor.sibling(ancestor.row() + 1, 0).isValid())
+                painter->drawLine(x, rect.top(), x, rect.bottom());
+        }
+
+        if (model()->hasChildren(index)) {
+            const QRect box(columnMid - 4, midY - 4, 8, 8);
+            painter->setPen(QColor(128, 128, 128));
+            painter->setBrush(palette().base());
+            painter->drawRect(box);
+            painter->setPen(Qt::black);
+            painter->drawLine(box.left() + 2, midY, box.right() - 2, midY);
+            if (!isExpanded(index))
+                painter->drawLine(columnMid, box.top() + 2, columnMid, box.bottom() - 2);
+        }
+        painter->restore();
+    }
+
     void focusInEvent(QFocusEvent* event) override
     {
         // The handheld's tree does not choose a current item when it gets the focus.
@@ -766,6 +810,7 @@ private:
 
     std::function<void(Notification)> notify;
     bool pressedOnItem = false;
+    bool hasLines = false;
 };
 
 TreeWidget* Tree(QWidget* widget) { return static_cast<TreeWidget*>(widget); }

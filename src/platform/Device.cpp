@@ -5,6 +5,7 @@
 #include "platform/Automation.h"
 #include "platform/Paint.h"
 #include "platform/PlatformPrivate.h"
+#include "platform/Probe.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -194,10 +195,19 @@ bool DialogAccess::Filter(CDialog& dialog, const Message& msg) { return dialog.F
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setQuitOnLastWindowClosed(false);
+    setApplicationName(QStringLiteral("vantorel"));
+    // Desktops match the window to its installed desktop entry (and icon) by this name.
+    setDesktopFileName(QStringLiteral("org.example.Vantorel"));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    if (probe::IsActive() && theDevice && receiver == theDevice->Window() &&
+        event->type() == QEvent::UpdateRequest) {
+        const bool done = QApplication::notify(receiver, event);
+        probe::DisplayPainted();
+        return done;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -206,6 +216,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         if (receiver->isWidgetType()) {
+            if (event->type() != QEvent::MouseMove && probe::IsActive())
+                probe::InputDispatched();
             QPointer<QObject> alive(receiver);
             if (TranslateInput(static_cast<QWidget*>(receiver), event))
                 return true;
@@ -419,6 +431,7 @@ QWidget* Device::Window() const { return window.get(); }
 void Device::Close()
 {
     window->close();
+    CloseAll(); // also when the window was never shown
 }
 
 void Device::CloseAll()
@@ -553,6 +566,7 @@ int CWinApp::Run(int& argc, char** argv)
     Application app(argc, argv);
     ChooseScale(originalArgs);
     automation::StartFromEnvironment();
+    probe::StartFromEnvironment();
     StartUp();
     const int code = ShutDown();
     Device::Reset();

@@ -363,7 +363,11 @@ void CDialog::FocusFirstTabStop()
             return;
         }
     }
-    Device::Instance().Window()->setFocus(Qt::OtherFocusReason);
+    // No tab stop: the focus stays where the screen put it (an HTML view, say), unless it sits
+    // on a widget that is no longer shown.
+    QWidget* window = Device::Instance().Window();
+    if (QWidget* focus = window->focusWidget(); !focus || !focus->isVisible())
+        window->setFocus(Qt::OtherFocusReason);
 }
 
 void CDialog::PostMessage(unsigned id, std::intptr_t wParam, std::intptr_t lParam)

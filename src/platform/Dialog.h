@@ -102,6 +102,8 @@ public:
     // The controls in creation order (z-order from bottom to top before any RaiseToTop).
     std::vector<CControl*> Controls() const;
     CControl* FocusedControl() const;
+    // Focus to the first visible, enabled tab-stop control in layout order; with none, the focus
+    // stays where it is.
     void FocusFirstTabStop();
 
     // ---- messages and timers ----

@@ -420,6 +420,8 @@ protected:
     }
 };
 
+QPointer<PopupMenuOverlay> currentPopup;
+
 int RunPopup(int menuId, int popupIndex, QPoint anchor, bool above)
 {
     Device& device = Device::Instance();
@@ -429,11 +431,14 @@ int RunPopup(int menuId, int popupIndex, QPoint anchor, bool above)
     QWidget* window = device.Window();
     QPointer<QWidget> previousFocus = window->focusWidget();
     auto* overlay = new PopupMenuOverlay(window, menu->popups[std::size_t(popupIndex)], anchor, above);
+    QPointer<PopupMenuOverlay> outer = currentPopup;
+    currentPopup = overlay;
     overlay->show();
     overlay->raise();
     overlay->setFocus(Qt::PopupFocusReason);
     RunNestedLoop([overlay] { return overlay->done; }, overlay->loop);
     const int chosen = device.IsClosing() ? 0 : overlay->chosen;
+    currentPopup = outer;
     overlay->hide();
     overlay->deleteLater();
     if (previousFocus)
@@ -442,6 +447,20 @@ int RunPopup(int menuId, int popupIndex, QPoint anchor, bool above)
 }
 
 } // namespace
+
+bool CurrentPopupMenu(std::vector<std::pair<int, QString>>* items, QRect* displayRect)
+{
+    if (!currentPopup || currentPopup->done)
+        return false;
+    if (items) {
+        items->clear();
+        for (const auto& item : currentPopup->items)
+            items->emplace_back(item.command, item.text);
+    }
+    if (displayRect)
+        *displayRect = currentPopup->panel;
+    return true;
+}
 
 int RunPopupMenu(int menuId, int popupIndex, QPoint displayPoint)
 {

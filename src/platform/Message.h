@@ -23,7 +23,7 @@ inline constexpr unsigned VScroll = 0x0115;       // wParam = code | position <<
 inline constexpr unsigned PenMove = 0x0200;       // wParam = 1 (pen is down), lParam = point
 inline constexpr unsigned PenDown = 0x0201;       // wParam = 1, lParam = point
 inline constexpr unsigned PenUp = 0x0202;         // wParam = 0, lParam = point
-inline constexpr unsigned App = 0x8000;           // first private message (WM_APP)
+inline constexpr unsigned App = 0x8000;           // first private message number
 } // namespace msg
 
 // Key codes carried by KeyDown / KeyUp. Letters and digits are their upper-case ASCII codes.

@@ -173,4 +173,8 @@ std::vector<std::pair<MessageBoxRecord, int>>& AutomationAnsweredBoxes();
 
 int RunPopupMenuAbove(int menuId, int popupIndex, QPoint bottomLeft);
 
+// The pop-up menu being shown: its items (command, text) and its rectangle on the display; false
+// when none is shown.
+bool CurrentPopupMenu(std::vector<std::pair<int, QString>>* items, QRect* displayRect);
+
 } // namespace vt

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "data/Text.h"
 
+#include <QStringDecoder>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +36,24 @@ TEST(Text, EveryAccentedLetterRoundTrips)
         EXPECT_EQ(vt::Narrow(wide), byte) << "byte " << b;
     }
     EXPECT_GE(checked, 50); // À..ÿ, Š, š, Ž, ž, Ÿ
+}
+
+// Widening byte by byte (with a plain-ASCII shortcut) gives what decoding the whole text and
+// decomposing it gives, for every byte value in and between plain text.
+TEST(Text, WidenEqualsDecodeThenDecompose)
+{
+    QByteArray mixed("Plain ASCII, then every byte: ");
+    for (int b = 1; b <= 0xFF; ++b) {
+        mixed += char(b);
+        if (b % 7 == 0)
+            mixed += " a\xe9\xcc ";
+    }
+    for (const QByteArray& bytes : {mixed, QByteArray("only ascii ~\x7f"), QByteArray("\xc5\x8a\x9f")}) {
+        QStringDecoder decoder("windows-1252");
+        const QString expected = QString(decoder.decode(bytes)).normalized(QString::NormalizationForm_D);
+        EXPECT_EQ(vt::Widen(bytes), expected) << bytes.toHex().constData();
+        EXPECT_EQ(vt::Narrow(vt::Widen(bytes)), vt::Narrow(expected));
+    }
 }
 
 TEST(Text, NarrowStrictRejectsWhatTheCodePageCannotHold)

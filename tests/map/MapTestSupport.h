@@ -18,9 +18,9 @@ struct BmpSpec
 {
     int width = 0;
     int height = 0;
-    int bitsPerPixel = 24;  // 1, 4, 8 (with `palette`), 24 or 32
-    bool topDown = false;   // rows stored top first (a negative height)
-    bool rle8 = false;      // 8-bit run-length compression (rows bottom first)
+    int bitsPerPixel = 24;                  // 1, 4, 8 (with `palette`), 24 or 32
+    bool topDown = false;                   // rows stored top first (a negative height)
+    bool rle8 = false;                      // 8-bit run-length compression (rows bottom first)
     std::vector<QRgb> palette;              // colour table of 1-, 4- and 8-bit files
     std::function<int(int x, int y)> index; // palette index of (x, y); y = 0 is the top row
     std::function<QRgb(int x, int y)> rgb;  // colour of (x, y) for 24- and 32-bit files

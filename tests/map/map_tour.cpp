@@ -41,7 +41,8 @@ void Grab(CMapDlg& viewer, const QString& name, const QString& step)
     const QString file = QDir(outFolder).filePath(name + u'-' + step + u".png");
     Device::Instance().GrabToFile(file);
     std::printf("%-44s position %2u,%2u  map at (%d, %d)\n", qPrintable(QFileInfo(file).fileName()),
-                viewer.PositionX(), viewer.PositionY(), viewer.MapPlace().x(), viewer.MapPlace().y());
+                viewer.PositionX(), viewer.PositionY(), viewer.MapPlace().x(),
+                viewer.MapPlace().y());
 }
 
 // Drives the viewer in front through keys and bar taps, grabbing after each step.
@@ -104,7 +105,8 @@ int main(int argc, char** argv)
     {
         const char* name;
         int width, height;
-    } maps[]{{"small", 100, 80}, {"460x520", 460, 520}, {"700-wide", 700, 300}, {"tall", 160, 3000}};
+    } maps[]{
+        {"small", 100, 80}, {"460x520", 460, 520}, {"700-wide", 700, 300}, {"tall", 160, 3000}};
     source.countries.resize(std::size(maps));
     for (size_t i = 0; i < std::size(maps); ++i) {
         source.countries[i].name = QByteArray(maps[i].name);
@@ -112,15 +114,16 @@ int main(int argc, char** argv)
     }
     const test::FixtureFiles files = test::MakeFixtureDb(tmp.filePath(u"db"_qs), source);
     {
-        test::ScopedDataPlaces places({.programFolder = tmp.filePath(u"db"_qs),
-                                       .runtimeFolder = tmp.filePath(u"run"_qs)});
+        test::ScopedDataPlaces places(
+            {.programFolder = tmp.filePath(u"db"_qs), .runtimeFolder = tmp.filePath(u"run"_qs)});
         for (size_t i = 0; i < std::size(maps); ++i)
             Show(files.dataPath, int(i), QString::fromLatin1(maps[i].name));
     }
 
     if (argc >= 3) {
         const QString folder = QString::fromLocal8Bit(argv[2]);
-        test::ScopedDataPlaces places({.programFolder = folder, .runtimeFolder = tmp.filePath(u"run"_qs)});
+        test::ScopedDataPlaces places(
+            {.programFolder = folder, .runtimeFolder = tmp.filePath(u"run"_qs)});
         CCountryDb db;
         const int n = db.Open();
         const QString mapsPath = FindDataFile(QString::fromUtf16(kMapDbPattern));

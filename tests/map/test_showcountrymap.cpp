@@ -127,7 +127,8 @@ TEST_F(ShowCountryMapTest, MissingOrUnopenableMapDatabaseIsReported)
         EXPECT_EQ(box.text, LoadString(32826));
         EXPECT_TRUE(box.text.startsWith(QStringLiteral(
             "The application can not find the Maps database file. Kindly install the file to your "
-            "device and restart the application \r\n\r\n If you do not have it, you can get the file from ")));
+            "device and restart the application \r\n\r\n If you do not have it, you can get the "
+            "file from ")));
         EXPECT_EQ(box.caption, QStringLiteral("Vantorel"));
         EXPECT_EQ(box.buttons, MbButtons::Ok);
         EXPECT_EQ(box.icon, MbIcon::None);
@@ -180,6 +181,25 @@ TEST_F(ShowCountryMapTest, DamagedMapRecordsOpenAnEmptyViewer)
         EXPECT_FALSE(QFileInfo::exists(BitmapPath()));
         EXPECT_TRUE(boxes.Boxes().empty());
     }
+}
+
+// No private folder for the temporary bitmap (its place is taken by a file): the viewer still
+// opens, on an empty picture, and nothing is left behind.
+TEST_F(ShowCountryMapTest, UnusableRuntimeFolderOpensAnEmptyViewer)
+{
+    const FixtureFiles files = MakeFixtureDb(dir.File(QStringLiteral("program")));
+    const QString blocker = dir.File(QStringLiteral("blocker"));
+    ASSERT_TRUE(WriteFile(blocker, QByteArrayLiteral("a file, not a folder")));
+    ScopedDataPlaces noFolder(
+        {.programFolder = dir.File(QStringLiteral("program")), .runtimeFolder = blocker});
+    const MapShowResult result = Show(files, 0, [](CMapDlg& viewer) {
+        EXPECT_FALSE(viewer.HasMap());
+        EXPECT_FALSE(viewer.GetScrollInfo(ScrollBar::Horizontal).enabled);
+    });
+    EXPECT_EQ(result, MapShowResult::Shown);
+    EXPECT_TRUE(viewerRan);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList{QStringLiteral("blocker")});
 }
 
 } // namespace

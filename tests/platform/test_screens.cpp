@@ -114,6 +114,9 @@ TEST(MenuBar, ToolButtonsAndMenusSendCommandsToTheScreen)
         EXPECT_EQ(screen.TrackPopupMenu(151, 0, QPoint(66, 254)), 0);
         WhenModalRuns([] {
             GrabDisplay(QStringLiteral("copy-menu.png"));
+            const QString dump = automation::DumpFrontScreen();
+            EXPECT_TRUE(dump.contains(QStringLiteral("popup 66,254 ")));
+            EXPECT_TRUE(dump.contains(QStringLiteral("  item 32805 \"Copy Selected Word\"\n")));
             input::Tap(QPoint(80, 254 + 2 + 20 + 10)); // second item
         });
         EXPECT_EQ(screen.TrackPopupMenu(151, 0, QPoint(66, 254)), 32831);
@@ -190,6 +193,45 @@ TEST(DeviceScreen, CountryLayoutWithResourceImages)
     const QImage flag = screen.Bitmap(1027)->GetImage();
     screen.Bitmap(1027)->SetBitmap(201);
     EXPECT_EQ(screen.Bitmap(1027)->GetImage().cacheKey(), flag.cacheKey());
+}
+
+} // namespace
+} // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST(MenuBar, HelpMenuBarOpensItsTwoMenusAboveTheBar)
+{
+    RecordingScreen screen(153);
+    screen.onInit = [&] {
+        screen.MenuBar().Create();
+        ASSERT_TRUE(screen.MenuBar().LoadMenuBar(152));
+        screen.MenuBar().Show();
+        CHtmlView* view = screen.CreateHtmlView(12321, QRect(2, 2, 236, 265));
+        view->SetHtml(QStringLiteral("<html><body><b>Bookmarks</b><br>Text of the page.</body></html>"));
+        view->SetFocus();
+    };
+    RunScreen(screen, [&] {
+        // The screen has no tab stop: the focus stays on the view its initialisation chose.
+        EXPECT_TRUE(screen.HtmlView(12321)->HasFocus());
+        std::vector<QString> labels;
+        for (const auto& b : screen.MenuBar().Buttons())
+            labels.push_back(b.label);
+        EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("How-To ---"), QStringLiteral("Definitions")}));
+        WhenModalRuns([] {
+            const QImage picture = GrabDisplay(QStringLiteral("help-definitions.png"));
+            // Ten items above the bar: the menu's bottom edge meets the bar.
+            EXPECT_EQ(picture.pixelColor(100, kCaptionHeight + kClientHeight - 1), QColor(Qt::black));
+            input::Key(vk::Up); // wraps to the last item
+            input::Key(vk::Enter);
+        });
+        screen.MenuBar().PressButton(32810);
+        WhenModalRuns([] { input::Key(vk::Escape); });
+        screen.MenuBar().PressButton(32809);
+        screen.EndDialog(IDOK);
+    });
+    EXPECT_EQ(screen.commands, std::vector<int>{32830});
 }
 
 } // namespace

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "country/CountryDlg.h"
+
+#include "clip/CopyCommands.h"
+#include "data/CountryDb.h"
+#include "data/DataFiles.h"
+#include "html/HtmlPane.h"
+#include "marks/HistoryStore.h"
+#include "platform/Paint.h"
+#include "platform/System.h"
+
+namespace vt {
+
+namespace {
+// String-table numbers of the tool tips.
+constexpr int kStrBookmark = 1, kStrHistory = 2, kStrCopy = 3, kStrHelp = 4, kStrHome = 5;
+// A country screen's bookmark list that holds fewer rows than this has no entries: only its
+// fixed rows, which the home screen's list must not get back.
+constexpr int kBookmarkRowsWithEntry = 4;
+QString FolderForBookmarks()
+{
+    if (std::optional<QString> folder = BookmarkFolder())
+        return *folder;
+    // Neither folder is usable: reading finds no file and every change is reported as failed.
+    return CurrentDataPlaces().userFolder;
+}
+
+} // namespace
+
+CCountryDlg::CCountryDlg()
+    : CDialog(kDialogId), bookmarkFolder(FolderForBookmarks()), visitLog(bookmarkFolder)
+{
+    historyList = ListBox(kHistoryList);
+    bookmarkList = ListBox(kBookmarkList);
+    tree = Tree(kTree);
+    flagControl = Bitmap(kFlag);
+}
+
+CCountryDlg::~CCountryDlg() = default;
+
+// ---- start -----------------------------------------------------------------------------------
+
+void CCountryDlg::SetStartInfo(int index, const QString& name, CListBox& countries,
+                               CListBox& homeHistory, CListBox& homeBookmarks)
+{
+    countryIndex = index;
+    countryName = name;
+    countryList = &countries;
+    homeHistoryList = &homeHistory;
+    homeBookmarkList = &homeBookmarks;
+    screenTitle = countryName;
+    if (homeBookmarks.GetCount() == 0) {
+        homeBookmarks.AddString(QString::fromUtf16(kBookmarksRow));
+        homeBookmarks.AddString(QString::fromUtf16(kMarkRow));
+    } else {
+        homeBookmarks.InsertString(1, QString::fromUtf16(kMarkRow));
+    }
+}
+
+void CCountryDlg::SetDatabase(CCountryDb& database)
+{
+    db = &database;
+}
+
+void CCountryDlg::SetHistoryStore(HistoryStore* store)
+{
+    historyStore = store;
+}
+
+bool CCountryDlg::InitScreen()
+{
+    screenTitle = countryName;
+    CWaitCursor wait;
+    timerFired = false;
+    BuildCategoryTree();
+    UpdateFlag();
+    CreateMenuBar();
+    htmlPane = std::make_unique<CHtmlPane>(*this, kPaneX, kPaneY, kPaneWidth, kPaneHeight);
+    htmlPane->Create();
+    ApplyMode();
+    // The lists cover the tree and the pane when they are shown.
+    for (CListBox* list : {bookmarkList, historyList}) {
+        if (list) {
+            list->RaiseToTop();
+            list->Hide();
+        }
+    }
+    if (homeBookmarkList && bookmarkList)
+        visitLog.CopyList(*homeBookmarkList, *bookmarkList);
+    if (homeHistoryList && historyList)
+        visitLog.CopyList(*homeHistoryList, *historyList);
+    SetTimer(kTimer, kStartTimerMs);
+    if (bookmarkList)
+        bookmarkListRect = bookmarkList->WindowRect();
+    if (historyList)
+        historyListRect = historyList->WindowRect();
+    return true;
+}
+
+// ---- menu bar and modes ----------------------------------------------------------------------
+
+void CCountryDlg::CreateMenuBar()
+{
+    toolTips = {QString(),
+                LoadString(kStrHome),
+                LoadString(kStrBookmark),
+                LoadString(kStrHistory),
+                LoadString(kStrHelp),
+                LoadString(kStrHelp)};
+    CMenuBar& bar = MenuBar();
+    // Each step needs the one before it; the screen runs with what could be made.
+    if (bar.Create() && bar.LoadMenuBar(kToolMenuBar) && bar.LoadToolBar(kTreeToolBar) &&
+        bar.SetToolTips(toolTips))
+        bar.Show();
+}
+
+void CCountryDlg::LoadMenuBarButtons(bool treeMode)
+{
+    CMenuBar& bar = MenuBar();
+    bar.RemoveAllButtons();
+    toolTips.resize(6);
+    toolTips[4] = treeMode ? LoadString(kStrHelp) : LoadString(kStrCopy);
+    toolTips[5] = LoadString(kStrHelp);
+    bar.LoadMenuBar(kToolMenuBar);
+    bar.LoadToolBar(treeMode ? kTreeToolBar : kDataToolBar);
+    bar.SetToolTips(toolTips);
+}
+
+void CCountryDlg::ApplyMode()
+{
+    LoadMenuBarButtons(!dataMode);
+    CHtmlView* view = htmlPane ? htmlPane->View() : nullptr;
+    if (dataMode) {
+        if (htmlPane)
+            htmlPane->SetContents(screenHtml);
+        if (view)
+            view->Show();
+        if (tree) {
+            tree->Hide();
+            tree->Enable(false);
+        }
+    } else {
+        if (view)
+            view->Hide();
+        if (tree) {
+            tree->Show();
+            tree->Enable(true);
+        }
+    }
+    HideInputPanelButton();
+}
+
+void CCountryDlg::ArmModeTimer()
+{
+    SetTimer(kTimer, kModeTimerMs);
+}
+
+void CCountryDlg::HideInputPanelButton()
+{
+    MenuBar().HideInputPanelButton();
+}
+
+void CCountryDlg::LeaveOrClose()
+{
+    if (dataMode) {
+        dataMode = false;
+        ApplyMode();
+        ArmModeTimer();
+        return;
+    }
+    imageList.reset();
+    categoryItems.clear();
+    htmlPane.reset();
+    if (bookmarkList) {
+        if (bookmarkList->GetCount() < kBookmarkRowsWithEntry)
+            bookmarkList->ResetContent();
+        else
+            bookmarkList->DeleteString(1); // the mark row
+        if (homeBookmarkList)
+            visitLog.CopyList(*bookmarkList, *homeBookmarkList);
+    }
+    if (historyList && homeHistoryList)
+        visitLog.CopyList(*historyList, *homeHistoryList);
+    EndDialog(IDOK);
+}
+
+// ---- dispatch --------------------------------------------------------------------------------
+
+// Commands: the tool buttons of both tool bars (kCmd...), the Tool menu and the copy pop-up.
+// Each handler lives with its concern (navigation, bookmark and history lists, copying).
+void CCountryDlg::OnCommand(int id)
+{
+    switch (id) {
+    case kCmdCopyWord:
+        OnCopyWord();
+        break;
+    case kCmdCopyDefinition:
+        OnCopyDefinition();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCountryDlg::OnCopyWord()
+{
+    if (htmlPane)
+        CopySelectedWord(*htmlPane);
+}
+
+void CCountryDlg::OnCopyDefinition()
+{
+    if (htmlPane)
+        CopyDefinition(*htmlPane);
+}
+
+void CCountryDlg::OnNotify(const Notification& n)
+{
+    if (n.control == kTree) {
+        switch (n.code) {
+        case Notify::TreeSelChanged:
+            OnTreeSelChanged();
+            break;
+        case Notify::TreeClick:
+            OnTreeClick();
+            break;
+        case Notify::TreeItemExpanded:
+            OnTreeItemExpanded();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// ---- timer 1 and painting ---------------------------------------------------------------------
+
+void CCountryDlg::OnTimer(int id)
+{
+    if (id != kTimer)
+        return;
+    if (timerFired)
+        KillTimer(kTimer);
+    HideInputPanelButton();
+    timerFired = true;
+}
+
+void CCountryDlg::OnPaint(CPaintDC& dc)
+{
+    DrawHeader(dc);
+    UpdateFlag();
+    HideInputPanelButton();
+}
+
+QString CCountryDlg::HeaderText(const QString& name)
+{
+    if (name.size() <= kNameMaxChars)
+        return name;
+    return name.left(kNameMaxChars) + QStringLiteral("...");
+}
+
+int CCountryDlg::FlagBitmapId(int index)
+{
+    if (index < 0 || index >= kFlagCount)
+        return 0;
+    return kFirstFlagBitmap + index;
+}
+
+void CCountryDlg::PaintHeader()
+{
+    UpdateFlag();
+    Invalidate();
+}
+
+void CCountryDlg::DrawHeader(CPaintDC& dc)
+{
+    // The box lies beneath the flag and the arrows, which are drawn on top of it.
+    dc.Rectangle(kHeaderBox);
+    if (const CStatic* label = Static(kNameLabel))
+        dc.DrawText(label->RectInParent(), HeaderText(countryName), FontSpec{kNameFontHeight});
+}
+
+void CCountryDlg::UpdateFlag()
+{
+    const int bitmap = FlagBitmapId(countryIndex);
+    if (!flagControl || bitmap == shownFlag)
+        return;
+    shownFlag = bitmap;
+    if (bitmap == 0 || !flagControl->SetBitmap(bitmap))
+        flagControl->SetImage(QImage());
+}
+
+} // namespace vt

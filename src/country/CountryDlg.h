@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#pragma once
+
+#include "marks/ScreenRef.h"
+#include "marks/VisitLog.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vt {
+
+class CCountryDb;
+class CHtmlPane;
+struct HistoryStore;
+
+// The country screen (dialog 129): a header with the flag, the name and two arrows, and below it
+// either the category tree (tree mode) or one data screen in an HTML pane (data mode).
+//
+// The home screen opens it so:
+//   CCountryDlg dlg;
+//   dlg.SetStartInfo(row, name, countryList, historyList, bookmarkList);
+//   dlg.SetDatabase(db);
+//   dlg.SetHistoryStore(&historyStore);
+//   if (opening a data screen) dlg.StartOnDataScreen(ref);
+//   dlg.DoModal();  // always IDOK; the lists have been copied back by then
+class CCountryDlg final : public CDialog
+{
+public:
+    static constexpr int kDialogId = 129;
+
+    // Controls.
+    static constexpr int kNameLabel = 1007; // hidden: its rectangle is where the name is drawn
+    static constexpr int kFlag = 1027;
+    static constexpr int kPrevArrow = 1004;
+    static constexpr int kNextArrow = 1005;
+    static constexpr int kTree = 1006;
+    static constexpr int kBookmarkList = 1023;
+    static constexpr int kHistoryList = 1025;
+
+    // Commands of the menu bar (tree mode / data mode) and its menus.
+    static constexpr int kCmdHomeTree = 32780, kCmdHomeData = 32793;
+    static constexpr int kCmdBookmarkTree = 32781, kCmdBookmarkData = 32794;
+    static constexpr int kCmdHistoryTree = 32782, kCmdHistoryData = 32795;
+    static constexpr int kCmdCopy = 32792;
+    static constexpr int kCmdHelpTree = 57670, kCmdHelpData = 32796;
+    static constexpr int kCmdCopyWord = 32805, kCmdCopyDefinition = 32831;
+    static constexpr int kCmdAbout = 57664;
+
+    // Resources.
+    static constexpr int kToolMenuBar = 145;
+    static constexpr int kTreeToolBar = 143;
+    static constexpr int kDataToolBar = 146;
+    static constexpr int kClosedBookIcon = 133, kOpenBookIcon = 134, kPageIcon = 135;
+    static constexpr int kFirstFlagBitmap = 201;
+    static constexpr int kFlagCount = 269;
+
+    // Timer 1 hides the input-panel button again after the shell showed it.
+    static constexpr int kTimer = 1;
+    static constexpr int kStartTimerMs = 1000;
+    static constexpr int kModeTimerMs = 1;
+
+    // Fixed pixel geometry in client coordinates.
+    static constexpr QRect kHeaderBox{QPoint(2, 2), QPoint(237, 39)}; // (2, 2) to (238, 40)
+    static constexpr int kPaneX = 2, kPaneY = 42, kPaneWidth = 236, kPaneHeight = 224;
+    static constexpr int kNameFontHeight = 18;
+    static constexpr int kNameMaxChars = 17; // longer names: 17 characters and "..."
+
+    // Tree images.
+    static constexpr int kImageClosed = 0, kImageOpen = 1, kImagePage = 2;
+
+    CCountryDlg();
+    ~CCountryDlg() override;
+
+    // ---- start, called by the home screen before DoModal ----------------------------------
+    // Stores the country and the home screen's lists (not owned; they outlive this screen) and
+    // puts the mark row into the home bookmark list.
+    void SetStartInfo(int countryIndex, const QString& countryName, CListBox& countryList,
+                      CListBox& homeHistoryList, CListBox& homeBookmarkList);
+    void SetDatabase(CCountryDb& db);
+    void SetHistoryStore(HistoryStore* store);
+    // Presets data mode (with ComposeFromScreenRef) so that the screen starts on a data screen.
+    void SetDataMode(bool on) { dataMode = on; }
+    // Both at once: data mode and the data screen `ref` names.
+    void StartOnDataScreen(const ScreenRef& ref)
+    {
+        SetDataMode(true);
+        ComposeFromScreenRef(ref);
+    }
+
+    // ---- data screens -----------------------------------------------------------------------
+    // The data screen of subcategory `subcategory` (1-based) for the current country; sets
+    // screenTitle, recordOffset, recordLength and screenHtml. Leaves the mode alone.
+    void ComposeDataScreen(const QString& categoryName, const QString& subcategoryName,
+                           int subcategory);
+    // The data screen a bookmark or history entry names; sets recordOffset, recordLength and
+    // screenHtml. Leaves the country and the mode alone.
+    void ComposeFromScreenRef(const ScreenRef& ref);
+    // What the screen shows, as stored in the history and in bookmarks. Sets recordOffset to -1
+    // while the country's own screen (its tree) is current.
+    ScreenRef CurrentScreenRef();
+
+    // ---- state, for the other parts of the screen and for tests --------------------------------
+    bool IsDataMode() const { return dataMode; }
+    int CountryIndex() const { return countryIndex; }
+    const QString& CountryName() const { return countryName; }
+    const QString& ScreenTitle() const { return screenTitle; }
+    const QString& ScreenHtml() const { return screenHtml; }
+    std::int32_t RecordOffset() const { return recordOffset; }
+    std::int32_t RecordLength() const { return recordLength; }
+    int CategoryCount() const { return categoryCount; }
+    TreeItem CategoryItem(int category) const; // 1-based; none outside 1..categoryCount
+    TreeItem LastParent() const { return lastParent; }
+    CHtmlPane* HtmlPane() const { return htmlPane.get(); }
+    bool TimerFired() const { return timerFired; }
+    // The header text: the name, or its first 17 characters and "..." from 18 characters on.
+    static QString HeaderText(const QString& name);
+    // Flag bitmap resource of a country index; 0 outside the table.
+    static int FlagBitmapId(int countryIndex);
+
+protected:
+    bool InitScreen() override;
+    void OnOK() override { LeaveOrClose(); }
+    void OnCommand(int id) override;
+    void OnNotify(const Notification& n) override;
+    void OnTimer(int id) override;
+    void OnPaint(CPaintDC& dc) override;
+
+private:
+    // ---- screen, modes, header (CountryDlg.cpp) -------------------------------------------
+    void CreateMenuBar();
+    void LoadMenuBarButtons(bool treeMode);
+    void ApplyMode();
+    void ArmModeTimer(); // after every change between tree mode and data mode
+    void LeaveOrClose();
+    // Shows the current country's name and flag: sets the flag and repaints the header.
+    void PaintHeader();
+    void DrawHeader(CPaintDC& dc);
+    void UpdateFlag();
+    void HideInputPanelButton();
+
+    // ---- category tree (CountryTree.cpp) ---------------------------------------------------
+    void BuildCategoryTree();
+    void OnTreeSelChanged();
+    int OnTreeClick();
+    void OnTreeItemExpanded();
+    void ChooseLeaf(TreeItem leaf); // a subcategory opens its data screen; "Map" the map
+    void AddHistory(const ScreenRef& ref);
+    void ShowMap(); // the map viewer for the current country
+
+    // ---- navigation and input (CountryNav.cpp) ---------------------------------------------
+
+    // ---- bookmark and history lists (CountryMarks.cpp) --------------------------------------
+
+    // ---- Copy pop-up items: the data screen to the clipboard (CountryDlg.cpp) ---------------
+    void OnCopyWord();       // 32805 "Copy Selected Word"
+    void OnCopyDefinition(); // 32831 "Copy Definition"
+
+    // ---- controls (bound at construction; owned by the dialog) -----------------------------
+    CListBox* historyList = nullptr;    // 1025
+    CListBox* bookmarkList = nullptr;   // 1023
+    CTreeCtrl* tree = nullptr;          // 1006
+    CBitmapCtrl* flagControl = nullptr; // 1027
+
+    // ---- from the home screen (not owned) ---------------------------------------------------
+    CListBox* countryList = nullptr;
+    CListBox* homeHistoryList = nullptr;
+    CListBox* homeBookmarkList = nullptr;
+    CCountryDb* db = nullptr;
+    HistoryStore* historyStore = nullptr;
+
+    // ---- owned ------------------------------------------------------------------------------
+    QString bookmarkFolder; // where "bookmark.dat" lives
+    CVisitLog visitLog;     // bookmark and history operations of this screen
+    std::unique_ptr<CHtmlPane> htmlPane;
+    std::unique_ptr<CImageList> imageList;
+    std::vector<TreeItem> categoryItems; // slot k - 1 holds category k
+    QStringList toolTips;                // six entries: the Tool button, then the tool buttons
+
+    // ---- current country and screen ---------------------------------------------------------
+    int countryIndex = 0;
+    QString countryName;
+    int categoryCount = 0;
+    TreeItem lastParent;
+    QString screenTitle; // the country name, or "category:subcategory" of the last data screen
+    QString screenHtml;
+    QString refPrefix;
+    std::int32_t recordOffset = 0;
+    std::int32_t recordLength = 0;
+    bool dataMode = false;
+    int shownFlag = -1; // flag bitmap on the flag control (0: none yet shown, -1: not set)
+
+    // ---- timer 1 ----------------------------------------------------------------------------
+    bool timerFired = false;
+
+    // ---- list rectangles (display coordinates), taken at start ------------------------------
+    QRect bookmarkListRect;
+    QRect historyListRect;
+
+    QString messageText; // scratch text of the list handlers' message boxes
+};
+
+} // namespace vt

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+// The home screen opening country screens: a country tapped in the list, a bookmark or a history
+// entry chosen from the drop-down lists.
+
+#include "HomeFixture.h"
+
+#include "app/HomeDlg.h"
+#include "country/CountryDlg.h"
+#include "data/CountryDb.h"
+#include "marks/BookmarkFile.h"
+#include "platform/Input.h"
+
+#include <gtest/gtest.h>
+
+namespace vt::test {
+namespace {
+
+QStringList Rows(const CListBox& list)
+{
+    QStringList rows;
+    for (int row = 0; row < list.GetCount(); ++row)
+        rows.append(list.GetText(row));
+    return rows;
+}
+
+// What the country screen showed when it came to the front.
+struct Opened
+{
+    bool seen = false;
+    int countryIndex = -1;
+    QString countryName;
+    bool dataMode = false;
+    QString html;
+};
+
+class HomeOpens : public ::testing::Test
+{
+protected:
+    HomeFolder folder;
+    MessageBoxLog boxes;
+    std::optional<CHomeDlg> home;
+
+    CListBox& Countries() { return *home->ListBox(CHomeDlg::kCountryListId); }
+    CListBox& Bookmarks() { return *home->ListBox(CHomeDlg::kBookmarkListId); }
+    CListBox& History() { return *home->ListBox(CHomeDlg::kHistoryListId); }
+
+    void Run(const std::function<void()>& work)
+    {
+        home.emplace();
+        RunModal(*home, work);
+    }
+
+    // Taps `point` and expects a country screen to open; records it and closes it with ok (data
+    // mode first returns to the tree, the second ok closes).
+    Opened TapAndClose(QPoint point)
+    {
+        Opened opened;
+        WhenFront(CCountryDlg::kDialogId, [&](CDialog& screen) {
+            auto& country = static_cast<CCountryDlg&>(screen);
+            opened = {true, country.CountryIndex(), country.CountryName(), country.IsDataMode(),
+                      country.ScreenHtml()};
+            if (country.IsDataMode())
+                country.PerformOK(); // back to the tree
+            country.PerformOK();
+        });
+        input::Tap(point);
+        input::ProcessEvents(20);
+        EXPECT_EQ(Device::Instance().Front(), &*home);
+        return opened;
+    }
+};
+
+TEST_F(HomeOpens, ATappedCountryIsRecordedInTheHistoryAndOpened)
+{
+    struct Case
+    {
+        int row;
+        const char* label; // history label: code, " - ", name; the bare name without a code
+    };
+    const Case cases[] = {{1, "BA - Albania"}, {8, "Tonga"}, {7, "HA - Sweden"}};
+    Run([&] {
+        int visits = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            const Opened opened = TapAndClose(RowPoint(Countries(), c.row));
+            ++visits;
+            EXPECT_TRUE(opened.seen);
+            EXPECT_EQ(opened.countryIndex, c.row);
+            EXPECT_EQ(opened.countryName, HomeCountryNames().at(c.row));
+            EXPECT_FALSE(opened.dataMode);
+            // Back home: the row stays selected, the visit is the history's newest entry.
+            EXPECT_EQ(Countries().GetCurSel(), c.row);
+            ASSERT_EQ(History().GetCount(), 2 + visits);
+            EXPECT_EQ(History().GetText(2), QString::fromUtf8(c.label));
+            ASSERT_EQ(home->History().count, visits);
+            const ScreenRef& stored = home->History().entries[size_t(visits - 1)];
+            EXPECT_EQ(stored.LabelBytes(), QByteArray(c.label));
+            EXPECT_EQ(stored.countryIndex(), c.row);
+            EXPECT_TRUE(stored.IsCountryPage());
+            EXPECT_EQ(stored.recordLength(), 0);
+        }
+        EXPECT_FALSE(History().IsVisible());
+    });
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(HomeOpens, ABookmarkedDataScreenOpensInDataModeAndGoesToTheTopOfTheHistory)
+{
+    CCountryDb db(folder.File(QStringLiteral("VTHomeData.cdb")));
+    ASSERT_GT(db.Open(), 0);
+    const RecordSpan span = db.DataRecordSpan(2, 1);
+    ASSERT_GT(span.length, 0);
+    const QByteArray label("BA - Albania : Location");
+    {
+        CBookmarkFile file(folder.Path());
+        ASSERT_TRUE(file.AddEntry(
+            ScreenRef::Make(label, 1, std::int32_t(span.offset), std::int32_t(span.length))));
+        ASSERT_TRUE(
+            file.AddEntry(ScreenRef::Make("AA - Swaziland", 0, ScreenRef::kCountryPage, 0)));
+    }
+    Run([&] {
+        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        ASSERT_EQ(Bookmarks().GetCount(), 4);
+        ASSERT_EQ(Bookmarks().GetText(3), QString::fromLatin1(label));
+        const Opened opened = TapAndClose(RowPoint(Bookmarks(), 3));
+        EXPECT_TRUE(opened.seen);
+        EXPECT_EQ(opened.countryIndex, 1);
+        EXPECT_EQ(opened.countryName, QStringLiteral("Albania"));
+        EXPECT_TRUE(opened.dataMode);
+        EXPECT_TRUE(opened.html.contains(QStringLiteral("Location</b> of Albania")))
+            << opened.html.toStdString();
+
+        EXPECT_FALSE(Bookmarks().IsVisible());
+        EXPECT_EQ(Rows(History()),
+                  (QStringList{QStringLiteral("History"), QStringLiteral("---Clear All---"),
+                               QString::fromLatin1(label)}));
+        ASSERT_EQ(home->History().count, 1);
+        EXPECT_EQ(home->History().entries[0].recordOffset(), span.offset);
+        // The country screen gave the lists back without its mark row.
+        EXPECT_EQ(Bookmarks().GetCount(), 4);
+        EXPECT_EQ(Bookmarks().GetText(1), QStringLiteral("---Clear All---"));
+    });
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(HomeOpens, HistoryEntriesReopenWithoutNewEntriesAndClearAllAsksFirst)
+{
+    Run([&] {
+        TapAndClose(RowPoint(Countries(), 1));
+        TapAndClose(RowPoint(Countries(), 2));
+        ASSERT_EQ(Rows(History()),
+                  (QStringList{QStringLiteral("History"), QStringLiteral("---Clear All---"),
+                               QStringLiteral("CA - Brazil"), QStringLiteral("BA - Albania")}));
+
+        // The older entry again: it opens its country and moves to the top; the store keeps two.
+        home->PerformCommand(CHomeDlg::kHistoryCommand);
+        EXPECT_TRUE(History().IsVisible());
+        EXPECT_EQ(History().GetCurSel(), 0);
+        const Opened opened = TapAndClose(RowPoint(History(), 3));
+        EXPECT_EQ(opened.countryIndex, 1);
+        EXPECT_EQ(History().GetText(2), QStringLiteral("BA - Albania"));
+        EXPECT_EQ(home->History().count, 2);
+        EXPECT_TRUE(boxes.Boxes().empty());
+
+        // Clear All, answered Cancel, then OK.
+        boxes.SetDefaultAnswer(IDCANCEL);
+        home->PerformCommand(CHomeDlg::kHistoryCommand);
+        input::Tap(RowPoint(History(), 1));
+        EXPECT_FALSE(History().IsVisible());
+        EXPECT_EQ(History().GetCount(), 4);
+        EXPECT_EQ(home->History().count, 2);
+        boxes.SetDefaultAnswer(IDOK);
+        home->PerformCommand(CHomeDlg::kHistoryCommand);
+        input::Tap(RowPoint(History(), 1));
+        EXPECT_EQ(History().GetCount(), 0);
+        EXPECT_EQ(home->History().count, 0);
+        home->PerformCommand(CHomeDlg::kHistoryCommand);
+
+        ASSERT_EQ(boxes.Boxes().size(), 4u);
+        const MessageBoxRecord sure{QStringLiteral("Are you sure?"), QStringLiteral("History"),
+                                    MbButtons::OkCancel, MbIcon::Information};
+        for (size_t i : {size_t(0), size_t(1)}) {
+            EXPECT_EQ(boxes.Boxes()[i].text, sure.text);
+            EXPECT_EQ(boxes.Boxes()[i].caption, sure.caption);
+            EXPECT_EQ(boxes.Boxes()[i].buttons, sure.buttons);
+            EXPECT_EQ(boxes.Boxes()[i].icon, sure.icon);
+        }
+        EXPECT_EQ(boxes.Boxes()[2].text, QStringLiteral("History cleared."));
+        EXPECT_EQ(boxes.Boxes()[2].icon, MbIcon::Information);
+        EXPECT_EQ(boxes.Boxes()[3].text, QStringLiteral("No entries."));
+        EXPECT_EQ(boxes.Boxes()[3].caption, QStringLiteral("History"));
+        EXPECT_EQ(boxes.Boxes()[3].icon, MbIcon::Exclamation);
+    });
+}
+
+} // namespace
+} // namespace vt::test
