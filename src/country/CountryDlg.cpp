@@ -163,6 +163,10 @@ void CCountryDlg::HideInputPanelButton()
 
 void CCountryDlg::LeaveOrClose()
 {
+    // The run ends only when the current handler returns: an ok that arrives before that (a
+    // double tap) would trim the bookmark list and copy the lists back a second time.
+    if (closing)
+        return;
     if (dataMode) {
         dataMode = false;
         ApplyMode();
@@ -182,6 +186,7 @@ void CCountryDlg::LeaveOrClose()
     }
     if (historyList && homeHistoryList)
         visitLog.CopyList(*historyList, *homeHistoryList);
+    closing = true;
     EndDialog(IDOK);
 }
 

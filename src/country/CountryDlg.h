@@ -247,6 +247,7 @@ private:
     std::int32_t recordOffset = 0;
     std::int32_t recordLength = 0;
     bool dataMode = false;
+    bool closing = false; // LeaveOrClose has ended the run; a second ok before it returns is ignored
     int shownFlag = -1; // flag bitmap on the flag control (0: none yet shown, -1: not set)
 
     // ---- timer 1 ----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vt::vtdb {
 
@@ -124,7 +125,7 @@ std::optional<CountryImage> ReadCountryImage(CRecordFile& file, QString* fault)
                            .arg(CountryDbIndex::kSize));
         return std::nullopt;
     }
-    std::copy(block->cbegin(), block->cend(), image.index.bytes.begin());
+    std::memcpy(image.index.bytes.data(), block->constData(), size_t(CountryDbIndex::kSize));
     return image;
 }
 
