@@ -163,6 +163,10 @@ void CCountryDlg::HideInputPanelButton()
 
 void CCountryDlg::LeaveOrClose()
 {
+    // The run ends only when the current handler returns: an ok that arrives before that (a
+    // double tap) would trim the bookmark list and copy the lists back a second time.
+    if (closing)
+        return;
     if (dataMode) {
         dataMode = false;
         ApplyMode();
@@ -182,6 +186,7 @@ void CCountryDlg::LeaveOrClose()
     }
     if (historyList && homeHistoryList)
         visitLog.CopyList(*historyList, *homeHistoryList);
+    closing = true;
     EndDialog(IDOK);
 }
 
@@ -191,6 +196,8 @@ void CCountryDlg::LeaveOrClose()
 // Each handler lives with its concern (navigation, bookmark and history lists, copying).
 void CCountryDlg::OnCommand(int id)
 {
+    if (OnNavCommand(id) || OnMarksCommand(id))
+        return;
     switch (id) {
     case kCmdCopyWord:
         OnCopyWord();
@@ -217,6 +224,8 @@ void CCountryDlg::OnCopyDefinition()
 
 void CCountryDlg::OnNotify(const Notification& n)
 {
+    if (OnNavNotify(n) || OnMarksNotify(n))
+        return;
     if (n.control == kTree) {
         switch (n.code) {
         case Notify::TreeSelChanged:

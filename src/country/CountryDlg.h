@@ -6,6 +6,7 @@
 #include "marks/VisitLog.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/MessageBox.h"
 
 #include <QRect>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vt {
@@ -126,6 +128,22 @@ public:
     // Flag bitmap resource of a country index; 0 outside the table.
     static int FlagBitmapId(int countryIndex);
 
+    // ---- navigation and input (CountryNav.cpp) ----------------------------------------------
+    // Private messages of the screen: a step posted by a pen-up on an arrow (wParam 37 previous,
+    // 39 next), and the pen gone down on an arrow (shows the pressed look).
+    static constexpr unsigned MsgStepCountry = msg::App + 1;
+    static constexpr unsigned MsgArrowDown = msg::App + 4;
+    // Arrow and key tracking, for tests.
+    bool KeyToggle() const { return keyToggle; }
+    bool PenOnArrow() const { return penOnArrow; }
+    bool ArrowPressed() const { return arrowPressed; }
+
+    // ---- bookmark and history lists (CountryMarks.cpp) --------------------------------------
+    // The page on show, as the mark row and the bookmarks name it: the record last opened from a
+    // list (or by the home screen before the run) until a subcategory is chosen or the country
+    // is stepped; otherwise CurrentScreenRef.
+    ScreenRef CurrentPageRef();
+
 protected:
     bool InitScreen() override;
     void OnOK() override { LeaveOrClose(); }
@@ -133,6 +151,7 @@ protected:
     void OnNotify(const Notification& n) override;
     void OnTimer(int id) override;
     void OnPaint(CPaintDC& dc) override;
+    bool FilterMessage(const Message& m) override; // CountryNav.cpp
 
 private:
     // ---- screen, modes, header (CountryDlg.cpp) -------------------------------------------
@@ -157,8 +176,40 @@ private:
     void ShowMap(); // the map viewer for the current country
 
     // ---- navigation and input (CountryNav.cpp) ---------------------------------------------
+    enum class StepDirection { Previous, Next };
+    bool OnNavCommand(int id);               // Home, Help, About, Copy; false for the others
+    bool OnNavNotify(const Notification& n); // the pen down on an arrow
+    void OnArrowClicked(int arrow);
+    void StepCountry(StepDirection direction);
+    void OnHome();
+    void OnHelp();
+    void OnAbout();
+    void OnCopyButton();
+    void HideListOnPenDown(QPoint displayPoint);
+    bool InsideArrowRect(QPoint displayPoint) const;
+    // The pressed look: an inverting highlight; drawn a second time it is removed.
+    void DrawPressedLook(int arrow, const QRect& clientRect);
+    bool penOnArrow = false;   // the pen went down on an arrow and is not lifted yet
+    bool arrowPressed = false; // the pressed look is drawn
+    bool keyToggle = false;    // flips on every message carrying 37 or 39
+    int arrowId = 0;           // kPrevArrow or kNextArrow under the pen
+    QRect arrowRect;           // display coordinates, taken at pen-down
+    QRect arrowClientRect;     // where the pressed look is drawn
+    QPoint lastPenPoint;       // display coordinates
 
     // ---- bookmark and history lists (CountryMarks.cpp) --------------------------------------
+    bool OnMarksCommand(int id);               // the Bookmark and History buttons
+    bool OnMarksNotify(const Notification& n); // a row chosen in list 1023 or 1025
+    void OnBookmarkButton();
+    void OnHistoryButton();
+    void OnBookmarkListSelect();
+    void OnHistoryListSelect();
+    void OpenScreenRef(const ScreenRef& ref);
+    bool IsOpenable(const ScreenRef& ref) const; // names a row of the home country list
+    void ShowBox(const QString& text, const char16_t* caption, MbIcon icon);
+    bool Confirm(const char16_t* caption); // "Are you sure?"; true for OK
+    void ShowBookmarkFailure();            // why the bookmark file could not be rewritten
+    std::optional<ScreenRef> openedRef;    // see CurrentPageRef
 
     // ---- Copy pop-up items: the data screen to the clipboard (CountryDlg.cpp) ---------------
     void OnCopyWord();       // 32805 "Copy Selected Word"
@@ -196,6 +247,7 @@ private:
     std::int32_t recordOffset = 0;
     std::int32_t recordLength = 0;
     bool dataMode = false;
+    bool closing = false; // LeaveOrClose has ended the run; a second ok before it returns is ignored
     int shownFlag = -1; // flag bitmap on the flag control (0: none yet shown, -1: not set)
 
     // ---- timer 1 ----------------------------------------------------------------------------

@@ -16,6 +16,7 @@ void CCountryDlg::ComposeDataScreen(const QString& categoryName, const QString& 
                                     int subcategory)
 {
     screenTitle = categoryName + u':' + subcategoryName;
+    openedRef.reset();
     const RecordSpan span = db ? db->DataRecordSpan(countryIndex + 1, subcategory) : RecordSpan{};
     // The reader keeps both within 32 bits.
     recordOffset = std::int32_t(span.offset);
@@ -29,6 +30,7 @@ void CCountryDlg::ComposeFromScreenRef(const ScreenRef& ref)
 {
     recordOffset = ref.recordOffset();
     recordLength = ref.recordLength();
+    openedRef = ref;
     const QString body = (recordLength < 1 || !db)
                              ? QString::fromUtf16(kNoDataText)
                              : db->ReadDataText(ref.recordOffset(), ref.recordLength());

@@ -2,7 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "data/RecordFile.h"
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -18,36 +25,49 @@ void CRecordFile::SetReadProbe(ReadProbe probe)
     readProbe = probe;
 }
 
-CRecordFile::CRecordFile(const QString& path) : file(path)
+CRecordFile::CRecordFile(const QString& path)
 {
     if (path.isEmpty())
         return;
-    // Unbuffered: one read call per record, no read-ahead past what the caller asked for.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return;
-    size = file.size();
-    if (size < 0) {
-        file.close();
-        size = 0;
+    struct stat info{};
+    // A folder is not a data file (Qt's file class refuses it as well).
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || info.st_size < 0) {
+        ::close(fd);
+        fd = -1;
+        return;
     }
+    size = qint64(info.st_size);
+}
+
+CRecordFile::~CRecordFile()
+{
+    if (fd >= 0)
+        ::close(fd);
 }
 
 bool CRecordFile::ReadInto(char* out, qint64 offset, qint64 length, qint64 first, qint64 end)
 {
-    if (!file.isOpen() || first < 0 || offset < first || length < 1)
+    if (fd < 0 || first < 0 || offset < first || length < 1)
         return false;
     const qint64 limit = std::min(end, size);
     if (offset > limit || length > limit - offset)
         return false;
     if (readProbe)
         readProbe(offset, length, size);
-    if (offset != position && !file.seek(offset))
-        return false;
-    const qint64 got = file.read(out, length);
-    if (got != length) {
-        // Position unknown now: force a seek before the next read.
-        position = -1;
-        return false;
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(fd, out + done, size_t(length - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            // The file shrank or failed: nothing is given, and the position is unknown.
+            position = -1;
+            return false;
+        }
+        done += got;
     }
     position = offset + length;
     return true;
@@ -56,7 +76,7 @@ bool CRecordFile::ReadInto(char* out, qint64 offset, qint64 length, qint64 first
 std::optional<QByteArray> CRecordFile::Read(qint64 offset, qint64 length, qint64 first, qint64 end)
 {
     // Checked before the buffer is allocated: nothing larger than the file is ever allocated.
-    if (!file.isOpen() || first < 0 || offset < first || length < 1)
+    if (fd < 0 || first < 0 || offset < first || length < 1)
         return std::nullopt;
     const qint64 limit = std::min(end, size);
     if (offset > limit || length > limit - offset)
@@ -67,15 +87,53 @@ std::optional<QByteArray> CRecordFile::Read(qint64 offset, qint64 length, qint64
     return bytes;
 }
 
+namespace {
+
+// One zlib inflater per thread, reset for every record instead of made and freed each time: its
+// state and 32 KB window are allocated once. Every record is still one complete decompression.
+class CInflater final
+{
+public:
+    CInflater() { ready = inflateInit(&stream) == Z_OK; }
+    ~CInflater()
+    {
+        if (ready)
+            inflateEnd(&stream);
+    }
+    CInflater(const CInflater&) = delete;
+    CInflater& operator=(const CInflater&) = delete;
+
+    // The reset stream, or null when zlib could not be set up.
+    z_stream* Fresh()
+    {
+        if (!ready || inflateReset(&stream) != Z_OK)
+            return nullptr;
+        // The reset keeps the buffers of the last record; they are gone.
+        stream.next_in = nullptr;
+        stream.avail_in = 0;
+        stream.next_out = nullptr;
+        stream.avail_out = 0;
+        return &stream;
+    }
+
+private:
+    z_stream stream{};
+    bool ready = false;
+};
+
+} // namespace
+
 Inflated Inflate(QByteArrayView record, qsizetype capacity)
 {
     Inflated out;
     out.buffer = QByteArray(capacity, '\0');
     if (record.isEmpty() || capacity <= 0)
         return out;
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
+    thread_local CInflater inflater;
+    z_stream* fresh = inflater.Fresh();
+    if (!fresh)
         return out;
+    z_stream& stream = *fresh;
     // Records are at most a few hundred kilobytes (the reader checked them against the file),
     // so the sizes fit zlib's 32-bit counters; feed in chunks anyway to stay exact.
     const auto* in = reinterpret_cast<const Bytef*>(record.data());
@@ -117,7 +175,6 @@ Inflated Inflate(QByteArrayView record, qsizetype capacity)
         } else
             out.cut = stream.avail_out == 0;
     }
-    inflateEnd(&stream);
     return out;
 }
 

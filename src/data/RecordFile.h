@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QFile>
 #include <QString>
 
 #include <limits>
@@ -28,16 +27,17 @@ class CRecordFile final
 public:
     CRecordFile() = default;
     explicit CRecordFile(const QString& path);
+    ~CRecordFile();
     CRecordFile(const CRecordFile&) = delete;
     CRecordFile& operator=(const CRecordFile&) = delete;
 
-    bool IsOpen() const { return file.isOpen(); }
+    bool IsOpen() const { return fd >= 0; }
     qint64 Size() const { return size; }
 
     // Exactly `length` bytes at `offset`, but only when first <= offset, 1 <= length and
     // offset + length <= min(end, Size()). Anything else gives nothing, and nothing is read or
-    // allocated; a short read (the file shrank) also gives nothing. Seeks only when `offset` is
-    // not the current position, so records read in order cost no seek.
+    // allocated; a short read (the file shrank) also gives nothing. Each read is one positioned
+    // read call (seek and read in one), with no buffering or read-ahead of its own.
     std::optional<QByteArray> Read(qint64 offset, qint64 length, qint64 first = 0,
                                    qint64 end = std::numeric_limits<qint64>::max());
     // The same checks and read, into the caller's `length` bytes at `out` (large blocks read
@@ -55,7 +55,7 @@ public:
     static void SetReadProbe(ReadProbe probe);
 
 private:
-    QFile file;
+    int fd = -1; // a plain descriptor: a record costs one system call and no copy
     qint64 size = 0;
     qint64 position = 0;
 };

@@ -224,8 +224,8 @@ protected:
         dlg.DoModal();
     }
 
-    // Chooses item `item` (0 "Copy Selected Word", 1 "Copy Definition") of the Copy pop-up,
-    // menu 151 where the Copy tool button shows it; the item comes back as the screen's command.
+    // Chooses item `item` (0 "Copy Selected Word", 1 "Copy Definition") of the pop-up that the
+    // Copy tool button opens.
     static void ChooseFromCopyPopup(CCountryDlg& dlg, int item)
     {
         WhenModalRuns([item] {
@@ -233,7 +233,7 @@ protected:
                 input::Key(vk::Down);
             input::Key(vk::Enter);
         });
-        dlg.TrackPopupMenu(151, 0, QPoint(66, 254));
+        ASSERT_TRUE(dlg.MenuBar().PressButton(CCountryDlg::kCmdCopy));
     }
 
     TempDir tmp;

@@ -567,7 +567,9 @@ TEST_F(CountryScreenTest, ClosingTrimsTheBookmarkListAndCopiesTheListsBack)
             EXPECT_EQ(dlg.ListBox(CCountryDlg::kHistoryList)->GetCount(), 3);
             // A new history row on the screen goes back to the home screen.
             dlg.ListBox(CCountryDlg::kHistoryList)->InsertString(2, u"CI - People:Population"_s);
+            // A double tap on ok: the second one, before the run has returned, trims nothing more.
             input::Tap(Device::Instance().OkButtonRect().center());
+            dlg.PerformOK();
         });
         EXPECT_EQ(result, IDOK);
         QStringList after;

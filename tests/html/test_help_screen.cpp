@@ -6,7 +6,10 @@
 #include "html/HelpDlg.h"
 
 #include "app/HomeDlg.h"
+#include "country/CountryDlg.h"
+#include "data/CountryDb.h"
 #include "html/HtmlPane.h"
+#include "marks/HistoryStore.h"
 #include "platform/Automation.h"
 #include "platform/Platform.h"
 #include "support/FixtureDb.h"
@@ -233,6 +236,43 @@ TEST_F(HelpHostsTest, HomeScreenOpensTheHelpScreen)
     home.DoModal();
     EXPECT_EQ(fromHome.opened, direct.opened);
     EXPECT_EQ(fromHome.withPage, direct.withPage);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(HelpHostsTest, CountryScreenOpensTheHelpScreenInBothModes)
+{
+    const HelpSeen direct = DirectHelp();
+    CCountryDb db(files.dataPath);
+    ASSERT_GT(db.Open(), 0);
+    CDialog home(102);
+    for (const QString& name : db.ReadCountryNames())
+        home.ListBox(1001)->AddString(name);
+    HistoryStore store;
+    CCountryDlg country;
+    country.SetStartInfo(0, home.ListBox(1001)->GetText(0), *home.ListBox(1001),
+                         *home.ListBox(1025), *home.ListBox(1023));
+    country.SetDatabase(db);
+    country.SetHistoryStore(&store);
+
+    HelpSeen fromTree;
+    HelpSeen fromData;
+    WhenModalRuns([&] {
+        RecordHelp(fromTree);
+        country.PerformCommand(CCountryDlg::kCmdHelpTree);
+        CTreeCtrl& tree = *country.Tree(CCountryDlg::kTree);
+        tree.SelectItem(tree.GetChildItem(tree.GetRootItem()));
+        ASSERT_TRUE(country.IsDataMode());
+        RecordHelp(fromData);
+        country.PerformCommand(CCountryDlg::kCmdHelpData);
+        EXPECT_EQ(Device::Instance().Front(), &country);
+        country.PerformOK();
+        country.PerformOK();
+    });
+    country.DoModal();
+    for (const HelpSeen* seen : {&fromTree, &fromData}) {
+        EXPECT_EQ(seen->opened, direct.opened);
+        EXPECT_EQ(seen->withPage, direct.withPage);
+    }
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+// Navigation and input of the country screen: the pre-filter with the hardware keys and the pen
+// on the header arrows, stepping between countries, and the Home, Help, About and Copy commands.
+#include "country/CountryDlg.h"
+
+#include "app/AboutDlg.h"
+#include "html/HelpDlg.h"
+#include "html/HtmlPane.h"
+
+namespace vt {
+
+namespace {
+// Menu 151 holds the "Copy" pop-up; its top-left corner goes just above the menu bar.
+constexpr int kCopyMenu = 151;
+constexpr QPoint kCopyMenuCorner{66, 254};
+} // namespace
+
+bool CCountryDlg::InsideArrowRect(QPoint p) const
+{
+    // All four edges belong to the rectangle: the right and bottom edges are the first column
+    // and row past the arrow.
+    return p.x() >= arrowRect.left() && p.x() <= arrowRect.left() + arrowRect.width() &&
+           p.y() >= arrowRect.top() && p.y() <= arrowRect.top() + arrowRect.height();
+}
+
+void CCountryDlg::DrawPressedLook(int arrow, const QRect& clientRect)
+{
+    if (CControl* control = Control(arrow))
+        control->InvertRect(clientRect);
+}
+
+void CCountryDlg::HideListOnPenDown(QPoint p)
+{
+    // A tap below a list's bottom edge lies on the menu bar, whose tool button toggles the list.
+    const auto hides = [p](const CListBox* list, const QRect& rect) {
+        return list && list->IsVisible() && !rect.contains(p) &&
+               p.y() <= rect.top() + rect.height();
+    };
+    if (hides(bookmarkList, bookmarkListRect))
+        bookmarkList->Hide();
+    else if (hides(historyList, historyListRect))
+        historyList->Hide();
+}
+
+bool CCountryDlg::FilterMessage(const Message& m)
+{
+    // Any message carrying 37 or 39 steps: the key-down and the key-up of one press, and the
+    // posted MsgStepCountry. Only every second one steps, so one press steps once.
+    if (m.wParam == vk::Left || m.wParam == vk::Right) {
+        if (keyToggle) {
+            keyToggle = false;
+            return true;
+        }
+        keyToggle = true;
+        StepCountry(m.wParam == vk::Left ? StepDirection::Previous : StepDirection::Next);
+        return true;
+    }
+    // The pane pages on every second call, so the key-down and the key-up page once.
+    if (m.wParam == vk::Up) {
+        if (dataMode && htmlPane)
+            htmlPane->ScrollPageUp();
+        return true;
+    }
+    if (m.wParam == vk::Down) {
+        if (dataMode && htmlPane)
+            htmlPane->ScrollPageDown();
+        return true;
+    }
+
+    switch (m.id) {
+    case msg::PenDown:
+        HideListOnPenDown(m.pt);
+        break;
+    case MsgArrowDown:
+        lastPenPoint = m.pt;
+        if (penOnArrow) {
+            DrawPressedLook(arrowId, arrowClientRect);
+            arrowPressed = true;
+        } else {
+            arrowPressed = false;
+        }
+        break;
+    case msg::PenMove:
+        lastPenPoint = m.pt;
+        if (penOnArrow) {
+            const bool inside = InsideArrowRect(m.pt);
+            if (inside && !arrowPressed) {
+                DrawPressedLook(arrowId, arrowClientRect);
+                arrowPressed = true;
+            } else if (!inside && arrowPressed) {
+                DrawPressedLook(arrowId, arrowClientRect); // drawn twice: removed
+                arrowPressed = false;
+            }
+        }
+        break;
+    case msg::PenUp:
+        lastPenPoint = m.pt;
+        if (arrowPressed)
+            DrawPressedLook(arrowId, arrowClientRect);
+        if (penOnArrow && InsideArrowRect(m.pt)) {
+            // The posted step reaches the first test above with the toggle clear, so it steps
+            // and leaves the toggle set: the next arrow key steps on its key-up.
+            keyToggle = false;
+            PostMessage(MsgStepCountry, arrowId == kNextArrow ? vk::Right : vk::Left, 0);
+        }
+        arrowPressed = false;
+        penOnArrow = false;
+        break;
+    default:
+        break;
+    }
+    return CDialog::FilterMessage(m);
+}
+
+void CCountryDlg::OnArrowClicked(int arrow)
+{
+    if (penOnArrow)
+        return;
+    const CControl* control = Control(arrow);
+    if (!control)
+        return;
+    penOnArrow = true;
+    arrowRect = control->WindowRect();
+    arrowClientRect = control->ClientRect();
+    arrowId = arrow;
+    PostMessage(MsgArrowDown, 0, 0);
+}
+
+void CCountryDlg::StepCountry(StepDirection direction)
+{
+    const int arrow = direction == StepDirection::Previous ? kPrevArrow : kNextArrow;
+    CControl* arrowControl = Control(arrow);
+    const QRect lookRect = arrowControl ? arrowControl->ClientRect() : QRect();
+    DrawPressedLook(arrow, lookRect);
+
+    const int count = countryList ? countryList->GetCount() : 0;
+    if (count > 0) {
+        if (direction == StepDirection::Previous)
+            countryIndex = countryIndex <= 0 || countryIndex >= count ? count - 1 : countryIndex - 1;
+        else
+            countryIndex = countryIndex >= count - 1 || countryIndex < 0 ? 0 : countryIndex + 1;
+        countryName = countryList->GetText(countryIndex);
+        PaintHeader();
+        screenTitle = countryName;
+        openedRef.reset(); // the country's own page is on show now
+        if (dataMode) {
+            dataMode = false;
+            ApplyMode();
+            ArmModeTimer();
+        }
+        AddHistory(CurrentScreenRef());
+    }
+
+    // Drawn again with the arrow's rectangle as it is now: removed.
+    DrawPressedLook(arrow, arrowControl ? arrowControl->ClientRect() : lookRect);
+
+    // The tree is the same for every country; only its current item goes back to category 1.
+    if (tree && count > 0) {
+        if (const TreeItem first = CategoryItem(1))
+            tree->SelectItem(first);
+    }
+}
+
+void CCountryDlg::OnHome()
+{
+    // Closes from either mode: LeaveOrClose only returns to the tree in data mode.
+    dataMode = false;
+    LeaveOrClose();
+}
+
+void CCountryDlg::OnHelp()
+{
+    CHelpDlg help;
+    help.DoModal();
+}
+
+void CCountryDlg::OnAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CCountryDlg::OnCopyButton()
+{
+    if (bookmarkList)
+        bookmarkList->Hide();
+    if (historyList)
+        historyList->Hide();
+    // The chosen command reaches OnCommand.
+    TrackPopupMenu(kCopyMenu, 0, kCopyMenuCorner);
+}
+
+bool CCountryDlg::OnNavCommand(int id)
+{
+    switch (id) {
+    case kCmdHomeTree:
+    case kCmdHomeData: OnHome(); return true;
+    case kCmdHelpTree:
+    case kCmdHelpData: OnHelp(); return true;
+    case kCmdAbout: OnAbout(); return true;
+    case kCmdCopy: OnCopyButton(); return true;
+    default: return false;
+    }
+}
+
+bool CCountryDlg::OnNavNotify(const Notification& n)
+{
+    if (n.code == Notify::Clicked && (n.control == kPrevArrow || n.control == kNextArrow)) {
+        OnArrowClicked(n.control);
+        return true;
+    }
+    return false;
+}
+
+} // namespace vt

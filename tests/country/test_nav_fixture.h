@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#pragma once
+
+// The country screen on the fixture database, prepared as the home screen prepares it, with the
+// bookmark file in a temporary program folder. Shared by the navigation and list tests.
+
+#include "country/CountryDlg.h"
+
+#include "data/CountryDb.h"
+#include "data/DataFiles.h"
+#include "marks/HistoryStore.h"
+#include "platform/Input.h"
+#include "platform/MenuBar.h"
+#include "support/FixtureDb.h"
+#include "support/ScreenTest.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace vt::test {
+
+class CountryScreenFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseSource source = FixtureSource();
+        // A data screen several pages long: country 1, subcategory 1 ("Location").
+        QByteArray longText;
+        for (int i = 1; i <= 80; ++i)
+            longText += "<p>Line " + QByteArray::number(i) + " of the location</p>";
+        source.countries[0].texts[0] = longText;
+        files = MakeFixtureDb(tmp.File(QStringLiteral("db")), source);
+        db = std::make_unique<CCountryDb>(files.dataPath);
+        ASSERT_GT(db->Open(), 0);
+        names = db->ReadCountryNames();
+        for (const QString& name : names)
+            countries().AddString(name);
+    }
+
+    CListBox& countries() { return *home.ListBox(1001); }
+    CListBox& homeBookmarks() { return *home.ListBox(1023); }
+    CListBox& homeHistory() { return *home.ListBox(1025); }
+
+    QString BookmarkPath() const { return tmp.File(QStringLiteral("bookmark.dat")); }
+
+    void Prepare(CCountryDlg& dlg, int index)
+    {
+        dlg.SetStartInfo(index, names.value(index), countries(), homeHistory(), homeBookmarks());
+        dlg.SetDatabase(*db);
+        dlg.SetHistoryStore(&store);
+    }
+
+    // Runs `dlg` modally; `work` drives it and must close it.
+    static int Run(CCountryDlg& dlg, std::function<void()> work)
+    {
+        WhenModalRuns(std::move(work));
+        return dlg.DoModal();
+    }
+
+    static TreeItem Find(const CTreeCtrl& tree, const QString& text)
+    {
+        for (TreeItem c = tree.GetRootItem(); c; c = tree.GetNextSibling(c)) {
+            if (tree.GetItemText(c) == text)
+                return c;
+            for (TreeItem s = tree.GetChildItem(c); s; s = tree.GetNextSibling(s))
+                if (tree.GetItemText(s) == text)
+                    return s;
+        }
+        return {};
+    }
+
+    // Chooses a subcategory in the tree as a tap would: its data screen opens.
+    static void Choose(CCountryDlg& dlg, const QString& subcategory)
+    {
+        CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+        ASSERT_TRUE(tree.SelectItem(Find(tree, subcategory)));
+        input::ProcessEvents();
+    }
+
+    // Display point of a visible row of a list scrolled to its top.
+    static QPoint RowPoint(const CListBox& list, int row)
+    {
+        const int rowHeight = list.Widget()->fontMetrics().height() + 1;
+        return list.WindowRect().topLeft() + QPoint(20, 1 + row * rowHeight + rowHeight / 2);
+    }
+
+    static QPoint ButtonPoint(CDialog& dlg, int command)
+    {
+        for (const CMenuBar::ButtonInfo& b : dlg.MenuBar().Buttons())
+            if (b.command == command)
+                return b.displayRect.center();
+        ADD_FAILURE() << "no tool button " << command;
+        return {};
+    }
+
+    static QStringList Rows(const CListBox& list)
+    {
+        QStringList rows;
+        for (int i = 0; i < list.GetCount(); ++i)
+            rows.append(list.GetText(i));
+        return rows;
+    }
+
+    static DataPlaces BookmarkPlaces(const QString& folder)
+    {
+        DataPlaces p;
+        p.programFolder = folder; // where "bookmark.dat" goes
+        return p;
+    }
+
+    TempDir tmp;
+    ScopedDataPlaces places{BookmarkPlaces(tmp.Path())};
+    FixtureFiles files;
+    std::unique_ptr<CCountryDb> db;
+    QStringList names;
+    CDialog home{102};
+    HistoryStore store;
+    MessageBoxLog boxes;
+};
+
+} // namespace vt::test
