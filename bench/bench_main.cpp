@@ -520,9 +520,9 @@ void Register()
 
 // --vt_bookmark=DATAFILE,COUNTRY,SUBCATEGORY,FOLDER: stores a bookmark of that data screen
 // (1-based numbers) in FOLDER's bookmark file, for the program runs of bench/run.
-int MakeBookmark(const QString& spec)
+int MakeBookmark(const QString& argument)
 {
-    const QStringList parts = spec.split(u',');
+    const QStringList parts = argument.split(u',');
     if (parts.size() != 4)
         return 2;
     vt::CCountryDb db(parts[0]);
