@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "map/MapDlg.h"
 
-#include "map/MapBitmap.h"
+#include "platform/System.h"
 
 #include <algorithm>
 #include <utility>
@@ -24,7 +24,7 @@ CMapDlg::CMapDlg(QString bitmapPath, CDialog* parent)
 
 bool CMapDlg::InitScreen()
 {
-    bitmap = LoadMapBitmap(bitmapPath);
+    bitmap = LoadBitmapFile(bitmapPath);
     hasMap = !bitmap.isNull() && bitmap.width() > 0 && bitmap.height() > 0;
     SetUpMap();
     return true;

@@ -15,7 +15,9 @@ QString LoadString(int id);
 // Bitmap or icon resource `id`; a null image ("no image") when the program has none.
 QImage LoadBitmap(int id);
 QImage LoadIcon(int id);
-// A bitmap file (BMP, PNG) from disk; a null image when it is missing or not an image.
+// A bitmap file (BMP, PNG) from disk; a null image when it is missing, not an image or larger than
+// the reader's allocation limit. Pixels a damaged file does not supply are colour 0, never
+// whatever the memory held.
 QImage LoadBitmapFile(const QString& path);
 
 // The wait cursor. Nesting is safe: the cursor goes when every Begin has had its End; an End

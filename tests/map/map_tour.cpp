@@ -11,7 +11,7 @@
 
 #include "data/CountryDb.h"
 #include "data/MapDb.h"
-#include "map/MapBitmap.h"
+#include "platform/System.h"
 #include "map/MapDlg.h"
 #include "map/ShowCountryMap.h"
 #include "platform/Input.h"
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         for (int k = 1; k <= n; ++k) {
             const QString bmp = tmp.filePath(u"probe.bmp"_qs);
             CMapDb::DecodeMap(mapsPath, k, n, bmp);
-            const QImage image = LoadMapBitmap(bmp);
+            const QImage image = LoadBitmapFile(bmp);
             if (qint64(image.width()) * image.height() > largestArea) {
                 largestArea = qint64(image.width()) * image.height();
                 largest = k - 1;
