@@ -32,7 +32,9 @@ CRecordFile::CRecordFile(const QString& path)
     fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
-    struct stat info{};
+    struct stat info
+    {
+    };
     // A folder is not a data file (Qt's file class refuses it as well).
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || info.st_size < 0) {
         ::close(fd);
@@ -123,14 +125,19 @@ private:
 
 } // namespace
 
+z_stream_s* FreshInflater()
+{
+    thread_local CInflater inflater;
+    return inflater.Fresh();
+}
+
 Inflated Inflate(QByteArrayView record, qsizetype capacity)
 {
     Inflated out;
     out.buffer = QByteArray(capacity, '\0');
     if (record.isEmpty() || capacity <= 0)
         return out;
-    thread_local CInflater inflater;
-    z_stream* fresh = inflater.Fresh();
+    z_stream* fresh = FreshInflater();
     if (!fresh)
         return out;
     z_stream& stream = *fresh;

@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 
+struct z_stream_s;
+
 namespace vt {
 
 // A record's place in a data file: start offset and compressed length, in bytes. The values
@@ -75,6 +77,11 @@ struct Inflated
 // decompressor produced before it stopped and zeros after them; it never holds bytes the
 // decompressor did not write.
 Inflated Inflate(QByteArrayView record, qsizetype capacity);
+
+// The calling thread's zlib inflater (RFC 1950), reset for a new stream with no input or output
+// set; null when zlib could not be set up. Valid until the thread's next call; never pass it to
+// inflateEnd. Readers that feed a record in pieces use it instead of setting zlib up per record.
+z_stream_s* FreshInflater();
 
 // Compresses `bytes` as one zlib stream at level 9 (deterministic for the same input).
 QByteArray Deflate(QByteArrayView bytes);

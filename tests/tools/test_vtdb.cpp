@@ -389,6 +389,37 @@ TEST(VtdbVerify, OneLinePerFaultNamingTableEntryAndOffset)
     }
 }
 
+// A wholly broken data table gives tens of thousands of faults: each table lists its first 50
+// and counts the rest in one line; the checks themselves still cover every record.
+TEST(VtdbVerify, LongFaultListsAreCut)
+{
+    TempDir dir;
+    const auto files = vt::test::MakeFixtureDb(dir.Path());
+    QByteArray data = Load(files.dataPath);
+    const qsizetype index = data.size() - vt::CountryDbIndex::kSize;
+    auto word = [&](int w) { return index + 4 * w; };
+    // Every data span of 268 countries (a count of 0 is read as 268) points far past the file.
+    data = WithWord(data, word(0), 0);
+    const int total =
+        vt::ReadLe32(reinterpret_cast<const unsigned char*>(data.constData()) + word(281));
+    for (int row = 1; row <= vt::kMaxCountries; ++row)
+        for (int column = 1; column <= total; ++column)
+            data = WithWord(data, word(410 + 128 * row + column),
+                            0x10000000 + 16 * (row * 128 + column));
+    const QString path = dir.File(u"VTxData.cdb"_s);
+    Save(path, data);
+
+    const QStringList faults = vt::vtdb::VerifyCountryDb(path);
+    const auto dataLines = std::count_if(faults.begin(), faults.end(),
+                                         [](const QString& f) { return f.startsWith(u"data "_s); });
+    EXPECT_EQ(dataLines, 50);
+    // The last record of the table ends at row 0's first word, so it is faulty too.
+    const int records = vt::kMaxCountries * total;
+    EXPECT_TRUE(
+        faults.contains(u"data: "_s + QString::number(records - 50) + u" more faults not listed"))
+        << qPrintable(faults.join(u'\n'));
+}
+
 TEST(VtdbCommand, UsageHelpAndExitStatus)
 {
     TempDir dir;

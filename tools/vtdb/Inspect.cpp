@@ -155,6 +155,44 @@ qint32 DataEnd(const CountryImage& image, int n, int s, const Counts& c)
     return image.index.DataWord(0, 1);
 }
 
+// The faults of one verify run. Each table lists its first kListed faults and sums up the rest
+// in one line, so a wholly broken index (up to 34 000 faulty records) still gives a report a
+// person can read; every record is checked either way.
+class CFaultList final
+{
+public:
+    static constexpr int kListed = 50;
+
+    // `line` makes the fault's line; it is only called for a fault that is listed.
+    void Add(const QString& table, auto&& line)
+    {
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& entry) { return entry.first == table; });
+        if (it == counts.end()) {
+            counts.emplace_back(table, 0);
+            it = counts.end() - 1;
+        }
+        if (++it->second <= kListed)
+            lines.append(line());
+    }
+    // A fault of the file as a whole, always listed.
+    void Note(const QString& line) { lines.append(line); }
+
+    QStringList Finish() &&
+    {
+        for (const auto& [table, count] : counts)
+            if (count > kListed)
+                lines.append(QStringLiteral("%1: %2 more faults not listed")
+                                 .arg(table)
+                                 .arg(count - kListed));
+        return std::move(lines);
+    }
+
+private:
+    QStringList lines;
+    std::vector<std::pair<QString, int>> counts;
+};
+
 QString DataEntry(int n, int s)
 {
     return QString::number(n) + u'/' + QString::number(s);
@@ -199,14 +237,19 @@ RecordCheck CheckRecord(CRecordFile& file, qint64 start, qint64 end, qsizetype c
     // more than a sound one. One byte of room beyond the capacity tells a stream that is too
     // long from one that fills the capacity exactly.
     constexpr qint64 kChunk = 64 * 1024;
-    QByteArray out(capacity + 1, '\0');
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
+    // A full database has up to 34 000 records: the inflater and the output room are set up
+    // once per thread, not per record.
+    thread_local QByteArray out;
+    if (out.size() < capacity + 1)
+        out.resize(capacity + 1);
+    z_stream* fresh = FreshInflater();
+    if (!fresh) {
         r.state = RecordState::Damaged;
         return r;
     }
+    z_stream& stream = *fresh;
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
+    stream.avail_out = uInt(capacity + 1);
     qint64 position = start;
     QByteArray chunk;
     int rc = Z_OK;
@@ -228,7 +271,7 @@ RecordCheck CheckRecord(CRecordFile& file, qint64 start, qint64 end, qsizetype c
         rc = inflate(&stream, Z_NO_FLUSH);
     }
     const auto produced = qsizetype(stream.total_out);
-    r.bytes = out.left(std::min(produced, capacity));
+    r.bytes = QByteArray(out.constData(), std::min(produced, capacity));
     if (produced > capacity)
         r.state = RecordState::TooLong;
     else if (rc != Z_STREAM_END)
@@ -237,29 +280,35 @@ RecordCheck CheckRecord(CRecordFile& file, qint64 start, qint64 end, qsizetype c
         r.state = RecordState::TrailingBytes;
     else
         r.state = RecordState::Fine;
-    inflateEnd(&stream);
+    // The stream points into `chunk`; it is reset before its next use.
+    stream.next_in = nullptr;
+    stream.avail_in = 0;
     return r;
 }
 
 QStringList VerifyCountryDb(const QString& path)
 {
-    QStringList faults;
+    CFaultList faults;
     CRecordFile file(path);
     QString fault;
     const auto image = ReadCountryImage(file, &fault);
     if (!image)
         return {fault};
     const qint64 areaEnd = image->recordEnd;
-    auto check = [&](const QString& table, const QString& entry, qint64 start, qint64 end,
+    // `entry` makes the entry's label; it is only called for a fault (a full database has up to
+    // 34 000 data records, nearly all fine).
+    auto check = [&](const QString& table, auto&& entry, qint64 start, qint64 end,
                      qsizetype capacity) {
         RecordCheck r = CheckRecord(file, start, end, capacity, 0, areaEnd);
-        const QString message = Describe(r, capacity, 0, areaEnd);
-        if (!message.isEmpty())
-            faults.append(Fault(table, entry, start, message));
+        if (r.state != RecordState::Fine && r.state != RecordState::Empty)
+            faults.Add(table, [&] {
+                return Fault(table, entry(), start, Describe(r, capacity, 0, areaEnd));
+            });
         return r;
     };
+    auto number = [](int i) { return [i] { return QString::number(i); }; };
     auto countFault = [&](int word, const QString& what, qint32 value, const QString& rule) {
-        faults.append(
+        faults.Note(
             Fault(u"index"_s, what, image->WordOffset(word), QString::number(value) + u' ' + rule));
     };
 
@@ -275,48 +324,53 @@ QStringList VerifyCountryDb(const QString& path)
     const Counts c = EffectiveCounts(*image);
 
     if (image->Word(1) != 0)
-        faults.append(Fault(
+        faults.Note(Fault(
             u"names"_s, u"1"_s, image->WordOffset(1),
             QStringLiteral("starts at %1; the names are read from offset 0").arg(image->Word(1))));
     for (int i = 1; i <= c.countries; ++i)
-        check(u"names"_s, QString::number(i), image->Word(i), image->Word(i + 1), kNameCapacity);
+        check(u"names"_s, number(i), image->Word(i), image->Word(i + 1), kNameCapacity);
 
     qint64 sum = 0;
     for (int j = 1; j <= c.categories; ++j) {
-        const RecordCheck r = check(u"categories"_s, QString::number(j), image->Word(270 + j),
+        const RecordCheck r = check(u"categories"_s, number(j), image->Word(270 + j),
                                     image->Word(271 + j), kCategoryCapacity);
         if (r.state != RecordState::Fine)
             continue;
         if (r.bytes.size() != kCategoryCapacity) {
-            faults.append(Fault(u"categories"_s, QString::number(j), r.start,
-                                QStringLiteral("holds %1 bytes; a category record has %2")
-                                    .arg(r.bytes.size())
-                                    .arg(kCategoryCapacity)));
+            faults.Note(Fault(u"categories"_s, QString::number(j), r.start,
+                              QStringLiteral("holds %1 bytes; a category record has %2")
+                                  .arg(r.bytes.size())
+                                  .arg(kCategoryCapacity)));
             continue;
         }
         const qint32 count = ReadLe32(reinterpret_cast<const unsigned char*>(r.bytes.constData()) +
                                       kCategoryNameBytes);
         if (count < 0 || count > kMaxSubcategories)
-            faults.append(
+            faults.Note(
                 Fault(u"categories"_s, QString::number(j), r.start,
                       QStringLiteral("subcategory count %1 is not within 0 … 127").arg(count)));
         sum += std::clamp(count, 0, kMaxSubcategories);
     }
     if (sum != c.subcategories)
-        faults.append(Fault(u"index"_s, u"subcategory total"_s, image->WordOffset(281),
-                            QStringLiteral("%1, but the categories count %2 subcategories")
-                                .arg(c.subcategories)
-                                .arg(sum)));
+        faults.Note(Fault(u"index"_s, u"subcategory total"_s, image->WordOffset(281),
+                          QStringLiteral("%1, but the categories count %2 subcategories")
+                              .arg(c.subcategories)
+                              .arg(sum)));
 
     for (int s = 1; s <= c.subcategories; ++s)
-        check(u"subcategories"_s, QString::number(s), image->Word(281 + s), image->Word(282 + s),
+        check(u"subcategories"_s, number(s), image->Word(281 + s), image->Word(282 + s),
               kSubcategoryCapacity);
 
+    const QString data = u"data"_s;
     for (int n = 1; n <= c.countries; ++n)
-        for (int s = 1; s <= c.subcategories; ++s)
-            check(u"data"_s, DataEntry(n, s), image->index.DataWord(n, s), DataEnd(*image, n, s, c),
-                  kDataTextCapacity);
-    return faults;
+        for (int s = 1; s <= c.subcategories; ++s) {
+            const qint32 start = image->index.DataWord(n, s);
+            const qint32 end = DataEnd(*image, n, s, c);
+            if (start != end) // an empty record has nothing to check
+                check(
+                    data, [n, s] { return DataEntry(n, s); }, start, end, kDataTextCapacity);
+        }
+    return std::move(faults).Finish();
 }
 
 MapCount MapCountFor(const QString& mapPath, const MapTable& table, std::optional<int> given)
@@ -354,15 +408,13 @@ QStringList VerifyMapDb(const QString& path, std::optional<int> countryCount)
                       QStringLiteral("%1 bytes, shorter than its %2-byte table")
                           .arg(file.Size())
                           .arg(kMapTableSize))};
-    QStringList faults;
     const MapCount count = MapCountFor(path, *table, countryCount);
-    if (count.count < 1 || count.count > kMaxCountries) {
-        faults.append(Fault(u"map table"_s, u"1"_s, 4,
-                            QStringLiteral("holds maps for %1 countries (from %2), not 1 … 268")
-                                .arg(count.count)
-                                .arg(count.source)));
-        return faults;
-    }
+    if (count.count < 1 || count.count > kMaxCountries)
+        return {Fault(u"map table"_s, u"1"_s, 4,
+                      QStringLiteral("holds maps for %1 countries (from %2), not 1 … 268")
+                          .arg(count.count)
+                          .arg(count.source))};
+    CFaultList faults;
     for (int k = 1; k <= count.count; ++k) {
         const RecordSpan span = CMapDb::MapRecordSpan(*table, k, count.count, file.Size());
         const RecordCheck r = CheckRecord(file, span.offset, span.offset + span.length,
@@ -371,9 +423,10 @@ QStringList VerifyMapDb(const QString& path, std::optional<int> countryCount)
         if (message.isEmpty() && r.state == RecordState::Fine && !r.bytes.startsWith("BM"))
             message = u"is not a bitmap file (it does not start with \"BM\")"_s;
         if (!message.isEmpty())
-            faults.append(Fault(u"maps"_s, QString::number(k), span.offset, message));
+            faults.Add(u"maps"_s,
+                       [&] { return Fault(u"maps"_s, QString::number(k), span.offset, message); });
     }
-    return faults;
+    return std::move(faults).Finish();
 }
 
 QStringList InfoCountryDb(const QString& path)
