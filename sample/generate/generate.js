@@ -325,6 +325,51 @@ function ownPolygons(code) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Capitals: the time zone database (public domain; read from moment-timezone's metadata) gives
+// the position of each zone's principal city. Where that city is the country's capital, the
+// map marks it; a capital that is no zone city is not marked.
+
+const tzZones = require(path.join(MODULES, 'moment-timezone', 'data', 'meta', 'latest.json')).zones;
+
+function plainName(s) {
+  return s.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase()
+    .replace(/[_\-.']/g, ' ').replace(/\s+/g, ' ').trim();
+}
+
+// Zones named after their island or territory rather than their city, or spelt differently
+// from the capital's name in countries-list; each zone's city is that capital.
+const TZ_CAPITAL_ZONES = {
+  AD: 'Europe/Andorra', AG: 'America/Antigua', AI: 'America/Anguilla', AL: 'Europe/Tirane',
+  AW: 'America/Aruba', BB: 'America/Barbados', BH: 'Asia/Bahrain', BL: 'America/St_Barthelemy',
+  BM: 'Atlantic/Bermuda', BN: 'Asia/Brunei', CW: 'America/Curacao', DM: 'America/Dominica',
+  FJ: 'Pacific/Fiji', FO: 'Atlantic/Faroe', GD: 'America/Grenada', GG: 'Europe/Guernsey',
+  GT: 'America/Guatemala', GU: 'Pacific/Guam', GY: 'America/Guyana', HK: 'Asia/Hong_Kong',
+  IM: 'Europe/Isle_of_Man', JE: 'Europe/Jersey', JM: 'America/Jamaica', KI: 'Pacific/Tarawa',
+  KM: 'Indian/Comoro', KN: 'America/St_Kitts', KW: 'Asia/Kuwait', KY: 'America/Cayman',
+  LC: 'America/St_Lucia', MN: 'Asia/Ulaanbaatar', MQ: 'America/Martinique', MT: 'Europe/Malta',
+  MU: 'Indian/Mauritius', MV: 'Indian/Maldives', NF: 'Pacific/Norfolk', NR: 'Pacific/Nauru',
+  NU: 'Pacific/Niue', PA: 'America/Panama', PF: 'Pacific/Tahiti', PM: 'America/Miquelon',
+  PN: 'Pacific/Pitcairn', PR: 'America/Puerto_Rico', QA: 'Asia/Qatar', RE: 'Indian/Reunion',
+  SB: 'Pacific/Guadalcanal', SC: 'Indian/Mahe', SH: 'Atlantic/St_Helena', SM: 'Europe/San_Marino',
+  TC: 'America/Grand_Turk', TD: 'Africa/Ndjamena', TO: 'Pacific/Tongatapu', VA: 'Europe/Vatican',
+  VC: 'America/St_Vincent', VG: 'America/Tortola', VI: 'America/St_Thomas', VU: 'Pacific/Efate',
+  WF: 'Pacific/Wallis', YT: 'Indian/Mayotte',
+};
+
+// [lon, lat] of the capital of `code`, or null.
+function capitalPosition(code) {
+  const capital = clCountries[code] && clCountries[code].capital;
+  if (!capital) return null;
+  let zone = TZ_CAPITAL_ZONES[code] ? tzZones[TZ_CAPITAL_ZONES[code]] : null;
+  if (!zone) {
+    const wanted = plainName(capital);
+    zone = Object.values(tzZones).find((z) => z.countries.includes(code) &&
+      plainName(z.name.split('/').pop()) === wanted) || null;
+  }
+  return zone ? [zone.long, zone.lat] : null;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Flags: the SVG from country-json when it has one (it keeps the flag's own proportions),
 // otherwise flag-icons' 4:3 version.
 
@@ -434,7 +479,7 @@ function main() {
   }
   writeText(path.join(WORLD, 'categories.txt'), catLines.join('\n') + '\n');
 
-  const stats = { filled: 0, perSub: subs.map(() => 0), maps: 0, mapBytes: 0, maxMap: null, flags: 0,
+  const stats = { filled: 0, perSub: subs.map(() => 0), maps: 0, mapBytes: 0, maxMap: null, capitals: 0, flags: 0,
     flagSources: {}, noFlag: [], noMap: [], bboxMaps: [] };
   codes.forEach((c, i) => {
     const n = i + 1;
@@ -450,12 +495,14 @@ function main() {
     });
 
     const own = ownPolygons(c);
-    const map = renderMap(own.polys, world, null);
+    const capital = capitalPosition(c);
+    const map = renderMap(own.polys, world, capital);
     if (map) {
       const bmp = encodeBmp8(map.width, map.height, map.indices, map.palette);
       if (bmp.length > MAX_BMP_BYTES) throw new Error(`${c}: map of ${bmp.length} bytes`);
       fs.writeFileSync(path.join(WORLD, 'maps', `${pad3(n)}.bmp`), bmp);
       stats.maps++;
+      if (map.capitalShown) stats.capitals++;
       stats.mapBytes += bmp.length;
       if (!stats.maxMap || bmp.length > stats.maxMap[1]) stats.maxMap = [c, bmp.length, map.width, map.height];
       if (own.how === 'bounding box') stats.bboxMaps.push(c);
@@ -482,6 +529,7 @@ function main() {
   subs.forEach(([name], si) => console.log(`  ${String(si + 1).padStart(3)} ${name}: ${stats.perSub[si]}`));
   console.log(`filled records: ${stats.filled} of ${codes.length * subs.length}`);
   console.log(`maps: ${stats.maps}, ${stats.mapBytes} bytes, largest ${stats.maxMap.join(' ')}`);
+  console.log(`capitals marked: ${stats.capitals} of ${stats.maps} maps`);
   console.log(`maps from a bounding box: ${stats.bboxMaps.join(' ') || '-'}; no map: ${stats.noMap.join(' ') || '-'}`);
   console.log(`flags: ${stats.flags} ${JSON.stringify(stats.flagSources)}; no flag: ${stats.noFlag.join(' ') || '-'}`);
 }

@@ -105,9 +105,9 @@ TEST_F(SampleDatabase, ListsEveryCountryAlphabeticallyWithItsCode)
 
 TEST_F(SampleDatabase, CategoriesComeInTheHelpPagesOrder)
 {
-    const QStringList helpOrder = {u"Introduction"_s, u"Geography"_s,      u"People"_s,
-                                   u"Government"_s,   u"Economy"_s,        u"Communications"_s,
-                                   u"Transportation"_s, u"Military"_s, u"Transnational Issues"_s};
+    const QStringList helpOrder = {u"Introduction"_s,   u"Geography"_s, u"People"_s,
+                                   u"Government"_s,     u"Economy"_s,   u"Communications"_s,
+                                   u"Transportation"_s, u"Military"_s,  u"Transnational Issues"_s};
     const std::vector<TreeCategory> tree = db.ReadTree();
     ASSERT_GE(tree.size(), 4u);
     qsizetype previous = -1;
@@ -157,8 +157,8 @@ TEST_F(SampleDatabase, WellKnownFactsAsTheSourcesGiveThem)
         EXPECT_EQ(names[*n - 1], QString::fromUtf16(fact.name));
         const auto s = SubcategoryNumber(tree, subcategory);
         ASSERT_TRUE(s.has_value());
-        const QString text = db.ReadDataText(db.DataRecordSpan(*n, *s))
-                                 .normalized(QString::NormalizationForm_C);
+        const QString text =
+            db.ReadDataText(db.DataRecordSpan(*n, *s)).normalized(QString::NormalizationForm_C);
         EXPECT_TRUE(text.contains(QString::fromUtf16(fact.expected))) << text.toStdString();
     }
 }
@@ -188,6 +188,15 @@ TEST_F(SampleDatabase, EveryMapDecodesToALoadableBitmapWithinTheLimit)
         QImage image;
         ASSERT_TRUE(image.loadFromData(bytes, "BMP"));
         EXPECT_EQ(image.format(), QImage::Format_Indexed8);
+        // Capitals that are time zone cities carry the dark red mark.
+        if (const auto code = db.CountryCode(k);
+            code == u"FR"_s || code == u"KE"_s || code == u"PE"_s || code == u"NO"_s) {
+            bool marked = false;
+            for (int y = 0; y < image.height() && !marked; ++y)
+                for (int x = 0; x < image.width() && !marked; ++x)
+                    marked = image.pixel(x, y) == qRgb(150, 40, 40);
+            EXPECT_TRUE(marked) << qPrintable(*code);
+        }
         if (db.CountryCode(k) == u"CH"_s)
             swiss = image.size();
         if (db.CountryCode(k) == u"RU"_s)

@@ -184,7 +184,7 @@ function clip(x0, y0, x1, y1, w, h) {
 //   own:      prepared polygons of the country (filled in the country's colour)
 //   world:    prepared polygons of every land area (own ones included or not; own wins)
 //   capital:  [lon, lat] or null; marked with a small square when given
-// Returns { width, height, indices, palette, extent } or null when there is nothing to draw.
+// Returns { width, height, indices, palette, capitalShown, extent } or null when there is nothing to draw.
 function renderMap(own, world, capital) {
   if (own.length === 0) return null;
   const box = chooseExtent(own);
@@ -284,9 +284,11 @@ function renderMap(own, world, capital) {
     }
   }
 
+  let capitalShown = false;
   if (capital) {
     const s = turnShift(capital[0], capital[0], centreLon);
     const [cx, cy] = toPx(capital[0] + s, capital[1]).map((v) => Math.floor(v));
+    capitalShown = cx >= 0 && cy >= 0 && cx < width && cy < height;
     for (let y = cy - 2; y <= cy + 2; y++) {
       for (let x = cx - 2; x <= cx + 2; x++) {
         if (x < 0 || y < 0 || x >= width || y >= height) continue;
@@ -295,7 +297,8 @@ function renderMap(own, world, capital) {
       }
     }
   }
-  return { width, height, indices: canvas.px, palette: PALETTE, extent: { x0, x1, yTop, yBottom, k } };
+  return { width, height, indices: canvas.px, palette: PALETTE, capitalShown,
+    extent: { x0, x1, yTop, yBottom, k } };
 }
 
 module.exports = { preparePolygon, renderMap, MAX_BMP_BYTES };
