@@ -73,8 +73,8 @@ const std::array<WideByte, 256>& WideTable()
         for (int b = 0; b < 256; ++b) {
             QStringDecoder decoder(kCodePage);
             const char byte = char(b);
-            const QString wide =
-                QString(decoder.decode(QByteArrayView(&byte, 1))).normalized(QString::NormalizationForm_D);
+            const QString wide = QString(decoder.decode(QByteArrayView(&byte, 1)))
+                                     .normalized(QString::NormalizationForm_D);
             t[size_t(b)].size = int(std::min<qsizetype>(wide.size(), 4));
             for (int i = 0; i < t[size_t(b)].size; ++i)
                 t[size_t(b)].units[size_t(i)] = wide.at(i).unicode();
@@ -112,6 +112,23 @@ QString Widen(QByteArrayView bytes)
     }
     text.truncate(out - begin);
     return text;
+}
+
+bool WidensTo(QByteArrayView bytes, QStringView text)
+{
+    const auto& table = WideTable();
+    qsizetype at = 0;
+    for (const char c : bytes) {
+        if (c == '\0')
+            break;
+        const WideByte& wide = table[static_cast<unsigned char>(c)];
+        if (text.size() - at < wide.size)
+            return false;
+        for (int i = 0; i < wide.size; ++i)
+            if (text[at++].unicode() != wide.units[size_t(i)])
+                return false;
+    }
+    return at == text.size();
 }
 
 QByteArray Narrow(const QString& text)

@@ -17,6 +17,8 @@ namespace vt {
 // Windows-1252 cannot hold becomes '?'.
 QString Widen(QByteArrayView bytes);
 QByteArray Narrow(const QString& text);
+// Widen(bytes) == text, without making the string (for comparing stored labels one by one).
+bool WidensTo(QByteArrayView bytes, QStringView text);
 
 // Narrow, but reports whether every character could be encoded (for tools that must reject
 // such text instead of replacing it).

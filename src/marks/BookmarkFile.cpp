@@ -3,6 +3,7 @@
 #include "marks/BookmarkFile.h"
 
 #include "data/DataFiles.h"
+#include "data/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <span>
 #include <thread>
+#include <vector>
 
 namespace vt {
 
@@ -153,8 +156,8 @@ ScreenRef CBookmarkFile::ReadEntry(int row) const
     const off_t offset = off_t(row - 3) * ScreenRef::kSize;
     std::size_t done = 0;
     while (done < sizeof bytes) {
-        const ssize_t n = ops.PRead(file.Get(), bytes + done, sizeof bytes - done,
-                                    offset + off_t(done));
+        const ssize_t n =
+            ops.PRead(file.Get(), bytes + done, sizeof bytes - done, offset + off_t(done));
         if (n == -EINTR)
             continue;
         if (n <= 0)
@@ -277,28 +280,34 @@ CBookmarkFile::Rewrite CBookmarkFile::RewriteFile(const ScreenRef* first, const 
     if (!temp.Valid())
         return failTemp(BookmarkStep::CreateTemp, temp.Error(), TempPath());
 
-    if (first) {
-        const int rc = WriteFull(ops, temp.Get(), first->Bytes().data(), ScreenRef::kSize);
-        if (rc < 0)
-            return failTemp(BookmarkStep::WriteTemp, rc, TempPath());
-    }
+    // Records are taken one by one in file order, but read and written in blocks: a file of
+    // 1000 bookmarks costs a few system calls, not 2000.
+    constexpr std::size_t kBlockRecords = 256;
+    QByteArray kept;
+    kept.reserve((kBlockRecords + 1) * ScreenRef::kSize);
+    if (first)
+        kept.append(first->Bytes().data(), ScreenRef::kSize);
     if (keepOld && source.Valid()) {
-        char bytes[ScreenRef::kSize];
+        std::vector<char> block(kBlockRecords * ScreenRef::kSize);
         for (;;) {
-            const ssize_t n = ReadFull(ops, source.Get(), bytes, sizeof bytes);
+            const ssize_t n = ReadFull(ops, source.Get(), block.data(), block.size());
             if (n < 0)
                 return failTemp(BookmarkStep::ReadFile, int(n), path);
-            if (n < ScreenRef::kSize)
-                break; // the end; a trailing partial record is dropped here
-            const ScreenRef old =
-                ScreenRef::FromBytes(std::span<const char, ScreenRef::kSize>(bytes));
-            if (old.Label() == dropLabel)
-                continue;
-            const int rc = WriteFull(ops, temp.Get(), bytes, sizeof bytes);
-            if (rc < 0)
-                return failTemp(BookmarkStep::WriteTemp, rc, TempPath());
+            // A trailing partial record is dropped here.
+            for (ssize_t at = 0; at + ScreenRef::kSize <= n; at += ScreenRef::kSize) {
+                const std::span<const char, ScreenRef::kSize> bytes(block.data() + at,
+                                                                    ScreenRef::kSize);
+                const ScreenRef old = ScreenRef::FromBytes(bytes);
+                if (!WidensTo(QByteArrayView(old.label, ScreenRef::kLabelSize), dropLabel))
+                    kept.append(bytes.data(), ScreenRef::kSize);
+            }
+            if (std::size_t(n) < block.size())
+                break; // the end
         }
     }
+    if (const int rc = WriteFull(ops, temp.Get(), kept.constData(), std::size_t(kept.size()));
+        rc < 0)
+        return failTemp(BookmarkStep::WriteTemp, rc, TempPath());
     if (const int rc = ops.FSync(temp.Get()); rc < 0)
         return failTemp(BookmarkStep::SyncTemp, rc, TempPath());
     if (const int rc = temp.Close(); rc < 0)

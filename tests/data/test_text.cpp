@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(Text, WidenDecomposesAndStopsAtNul)
@@ -48,12 +50,29 @@ TEST(Text, WidenEqualsDecodeThenDecompose)
         if (b % 7 == 0)
             mixed += " a\xe9\xcc ";
     }
-    for (const QByteArray& bytes : {mixed, QByteArray("only ascii ~\x7f"), QByteArray("\xc5\x8a\x9f")}) {
+    for (const QByteArray& bytes :
+         {mixed, QByteArray("only ascii ~\x7f"), QByteArray("\xc5\x8a\x9f")}) {
         QStringDecoder decoder("windows-1252");
-        const QString expected = QString(decoder.decode(bytes)).normalized(QString::NormalizationForm_D);
+        const QString expected =
+            QString(decoder.decode(bytes)).normalized(QString::NormalizationForm_D);
         EXPECT_EQ(vt::Widen(bytes), expected) << bytes.toHex().constData();
         EXPECT_EQ(vt::Narrow(vt::Widen(bytes)), vt::Narrow(expected));
     }
+}
+
+// The comparison without a string agrees with widening and comparing, including texts that
+// differ only in a combining mark, in length, or after a NUL.
+TEST(Text, WidensToAgreesWithWidenThenCompare)
+{
+    const QByteArray bytes[] = {
+        "", "Caf\xe9", "Cafe", "Caf\xe9s", QByteArray("Caf\xe9\0xyz", 8), "\x80\x81\x9f", "A"};
+    const QString texts[] = {u""_s,    u"Cafe\u0301"_s, u"Caf\u00e9"_s, u"Cafe"_s, u"Cafe\u0301s"_s,
+                             u"Caf"_s, u"\u20ac"_s,     u"a"_s,         u"A"_s};
+    for (const QByteArray& b : bytes)
+        for (const QString& t : texts)
+            EXPECT_EQ(vt::WidensTo(b, t), vt::Widen(b) == t)
+                << b.toHex().constData() << " " << t.toStdString();
+    EXPECT_TRUE(vt::WidensTo("Caf\xe9", u"Cafe\u0301"));
 }
 
 TEST(Text, NarrowStrictRejectsWhatTheCodePageCannotHold)

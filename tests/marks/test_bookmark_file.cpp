@@ -251,7 +251,6 @@ TEST_F(BookmarkFile, FailedRewriteLeavesTheOldFileUnchanged)
         {{Call::ReadFile, 2, EIO}, Step::ReadFile, false},
         {{Call::OpenTemp, 1, ENOSPC}, Step::CreateTemp, true},
         {{Call::WriteTemp, 1, ENOSPC}, Step::WriteTemp, false},
-        {{Call::WriteTemp, 3, ENOSPC}, Step::WriteTemp, false},
         {{Call::FSyncTemp, 1, EIO}, Step::SyncTemp, true},
         {{Call::CloseTemp, 1, EDQUOT}, Step::WriteTemp, true},
         {{Call::Rename, 1, EACCES}, Step::Rename, true},
@@ -295,7 +294,7 @@ TEST_F(BookmarkFile, FailureTextNamesTheFileAndTheCause)
 {
     WriteRaw(Path(), Bytes({Ref("A")}));
     FaultyFileOps ops;
-    ops.fault = FaultyFileOps::Fault{Call::WriteTemp, 2, ENOSPC};
+    ops.fault = FaultyFileOps::Fault{Call::WriteTemp, 1, ENOSPC};
     CBookmarkFile faulty(dir.Path(), ops);
     ASSERT_FALSE(faulty.AddEntry(Ref("B")));
     const QString text = faulty.LastFailure()->Text();
