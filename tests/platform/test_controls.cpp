@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 namespace vt::test {
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int RunScreen(CDialog& screen, std::function<void()> work)
@@ -76,9 +78,9 @@ TEST(ListBox, PrefixSearchLooksAfterTheStartRowThenWraps)
         const char* prefix;
         int expected;
     };
-    for (const Case c : {Case{0, "s", 2}, Case{2, "S", 4}, Case{5, "s", 0}, Case{-1, "s", 0},
-                         Case{0, "SW", 2}, Case{2, "sw", 5}, Case{0, "samoa", 0}, Case{0, "x", -1},
-                         Case{0, "", 1}}) {
+    for (const Case c :
+         {Case{0, "s", 2}, Case{2, "S", 4}, Case{5, "s", 0}, Case{-1, "s", 0}, Case{0, "SW", 2},
+          Case{2, "sw", 5}, Case{0, "samoa", 0}, Case{0, "x", -1}, Case{0, "", 1}}) {
         list.SetCurSel(3);
         const int found = list.SelectString(c.startAfter, QString::fromLatin1(c.prefix));
         EXPECT_EQ(found, c.expected) << c.startAfter << " " << c.prefix;
@@ -86,6 +88,32 @@ TEST(ListBox, PrefixSearchLooksAfterTheStartRowThenWraps)
     }
     EXPECT_EQ(list.FindStringExact(-1, QStringLiteral("SWEDEN")), 2);
     EXPECT_EQ(list.FindStringExact(-1, QStringLiteral("Swede")), -1);
+}
+
+// The whole-text search agrees with Qt's case-insensitive comparison, on ASCII and beyond it.
+TEST(ListBox, FindStringExactFoldsCaseLikeQt)
+{
+    RecordingScreen screen;
+    CListBox& list = *screen.ListBox(1001);
+    const QString pairs[][2] = {
+        {u"Cote d'Ivoire"_s, u"COTE D'IVOIRE"_s},
+        {u"a@b"_s, u"A`B"_s}, // '@' and '`' differ by the case bit but are no letters
+        {u"[x]"_s, u"{X}"_s},
+        {u"\u00c5land - Map"_s, u"\u00e5LAND - MAP"_s},
+        {u"Ae\u0301"_s, u"aE\u0301"_s},
+        {u"Stra\u00dfe"_s, u"STRASSE"_s},
+        {u"\u212a"_s, u"k"_s},                // the Kelvin sign
+        {u"x\U00010400"_s, u"X\U00010428"_s}, // a letter pair beyond the 16-bit range
+        {u"x\U00010400"_s, u"X\U00010401"_s},
+        {u"Chad"_s, u"Chad "_s},
+    };
+    for (const auto& [row, text] : pairs) {
+        list.ResetContent();
+        list.AddString(row);
+        const bool equal = row.compare(text, Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(list.FindStringExact(-1, text), equal ? 0 : -1)
+            << row.toStdString() << " / " << text.toStdString();
+    }
 }
 
 TEST(ListBox, RowsTopIndexAndHorizontalExtent)
@@ -265,8 +293,9 @@ TEST(HtmlView, ShowsDocumentsPagesAndNeverLoadsRemoteResources)
         QString body;
         for (int i = 0; i < 200; ++i)
             body += QStringLiteral("<p>Line %1</p>").arg(i);
-        view->SetHtml(QStringLiteral("<html><body><b>Title</b><img src=\"http://example.invalid/x.png\">") +
-                      body + QStringLiteral("</body></html>"));
+        view->SetHtml(
+            QStringLiteral("<html><body><b>Title</b><img src=\"http://example.invalid/x.png\">") +
+            body + QStringLiteral("</body></html>"));
         EXPECT_TRUE(view->ToPlainText().startsWith(QStringLiteral("Title")));
         EXPECT_EQ(view->ScrollPosition(), 0);
         view->PageDown();
@@ -289,10 +318,13 @@ TEST(HtmlView, ShowsDocumentsPagesAndNeverLoadsRemoteResources)
         ASSERT_TRUE(dot.save(dir.File(QStringLiteral("dot.png"))));
         const QUrl local = QUrl::fromLocalFile(dir.File(QStringLiteral("dot.png")));
         EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, local).isValid());
-        EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource,
-                                           QUrl(QStringLiteral("http://example.invalid/x.png"))).isValid());
-        EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource,
-                                           QUrl(QStringLiteral("dot.png"))).isValid());
+        EXPECT_FALSE(browser
+                         ->loadResource(QTextDocument::ImageResource,
+                                        QUrl(QStringLiteral("http://example.invalid/x.png")))
+                         .isValid());
+        EXPECT_FALSE(
+            browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("dot.png")))
+                .isValid());
         // A link is never followed out of the program.
         view->SetHtml(QStringLiteral("<a href=\"http://example.invalid/\">out</a>"));
         Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("http://example.invalid/")));
