@@ -134,12 +134,16 @@ z_stream_s* FreshInflater()
 Inflated Inflate(QByteArrayView record, qsizetype capacity)
 {
     Inflated out;
-    out.buffer = QByteArray(capacity, '\0');
-    if (record.isEmpty() || capacity <= 0)
+    if (capacity <= 0)
         return out;
-    z_stream* fresh = FreshInflater();
-    if (!fresh)
+    // Cleared after decompression, beyond what zlib wrote (a whole clearing first costs as much
+    // again as reading a short record).
+    out.buffer = QByteArray(capacity, Qt::Uninitialized);
+    z_stream* fresh = record.isEmpty() ? nullptr : FreshInflater();
+    if (!fresh) {
+        out.buffer.fill('\0');
         return out;
+    }
     z_stream& stream = *fresh;
     // Records are at most a few hundred kilobytes (the reader checked them against the file),
     // so the sizes fit zlib's 32-bit counters; feed in chunks anyway to stay exact.
@@ -161,6 +165,7 @@ Inflated Inflate(QByteArrayView record, qsizetype capacity)
         rc = inflate(&stream, Z_NO_FLUSH);
     }
     out.produced = qsizetype(stream.total_out);
+    std::memset(out.buffer.data() + out.produced, 0, size_t(capacity - out.produced));
     out.complete = rc == Z_STREAM_END;
     if (out.complete)
         out.unused = qsizetype(stream.avail_in) + inLeft;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace vt {
 
@@ -40,12 +42,25 @@ QString ReplaceUnencodable(const QString& composed)
     }
     return out;
 }
+// Length of the run of ASCII bytes at the start of [p, end), eight bytes at a time.
+qsizetype AsciiRun(const char* p, const char* end)
+{
+    const char* q = p;
+    while (end - q >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, q, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            break;
+        q += 8;
+    }
+    while (q < end && static_cast<unsigned char>(*q) < 0x80)
+        ++q;
+    return q - p;
+}
+
 bool IsAscii(QByteArrayView bytes)
 {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+    return AsciiRun(bytes.data(), bytes.data() + bytes.size()) == bytes.size();
 }
 
 bool IsAscii(const QString& text)
@@ -105,8 +120,18 @@ QString Widen(QByteArrayView bytes)
     QString text(bytes.size() * widest, Qt::Uninitialized);
     char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
     char16_t* out = begin;
-    for (const char c : bytes) {
-        const WideByte& wide = table[static_cast<unsigned char>(c)];
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        // Most of a text is ASCII: copied run by run in a loop the compiler can vectorise.
+        const qsizetype run = AsciiRun(p, end);
+        for (qsizetype k = 0; k < run; ++k)
+            out[k] = char16_t(static_cast<unsigned char>(p[k]));
+        out += run;
+        p += run;
+        if (p == end)
+            break;
+        const WideByte& wide = table[static_cast<unsigned char>(*p++)];
         for (int i = 0; i < wide.size; ++i)
             *out++ = wide.units[size_t(i)];
     }
