@@ -103,18 +103,26 @@ int CCountryDb::SubcategoryTotal() const
                               kMaxSubcategories);
 }
 
-std::optional<Inflated> CCountryDb::ReadRecord(CRecordFile& file, RecordSpan span,
-                                               qsizetype capacity)
+bool CCountryDb::ReadRecord(CRecordFile& file, RecordSpan span, std::span<char> field)
 {
     if (span.length < 1)
-        return std::nullopt;
-    const auto bytes = file.Read(span.offset, span.length, 0, RecordAreaEnd(file));
-    if (!bytes)
-        return std::nullopt;
-    Inflated out = Inflate(*bytes, capacity);
-    if (!out.complete && !out.cut && out.produced == 0)
-        return std::nullopt;
-    return out;
+        return false;
+    constexpr qint64 kOnStack = 8192;
+    std::array<char, kOnStack> small;
+    std::optional<QByteArray> large; // Read checks the span before it allocates
+    QByteArrayView record;
+    if (span.length <= kOnStack) {
+        if (!file.ReadInto(small.data(), span.offset, span.length, 0, RecordAreaEnd(file)))
+            return false;
+        record = QByteArrayView(small.data(), span.length);
+    } else {
+        large = file.Read(span.offset, span.length, 0, RecordAreaEnd(file));
+        if (!large)
+            return false;
+        record = *large;
+    }
+    const InflateResult out = InflateInto(record, field.data(), qsizetype(field.size()));
+    return out.complete || out.cut || out.produced > 0;
 }
 
 QStringList CCountryDb::ReadCountryNames() const
@@ -134,9 +142,10 @@ QStringList CCountryDb::ReadCountryNames() const
             names.append(NoDataName());
             continue;
         }
-        const auto record = ReadRecord(file, {position, span.length}, kNameCapacity);
+        std::array<char, kNameCapacity> field;
+        const bool read = ReadRecord(file, {position, span.length}, field);
         position += span.length;
-        names.append(record ? Widen(record->buffer) : NoDataName());
+        names.append(read ? Widen(QByteArrayView(field.data(), field.size())) : NoDataName());
     }
     return names;
 }
@@ -162,13 +171,13 @@ CategoryRecord CCountryDb::ReadCategoryFrom(CRecordFile& file, int category) con
     }
     const RecordSpan span = SpanBetween(index->Word(CountryDbIndex::kCategoryWord + category),
                                         index->Word(CountryDbIndex::kCategoryWord + category + 1));
-    const auto record = ReadRecord(file, span, kCategoryCapacity);
-    if (!record) {
+    std::array<char, kCategoryCapacity> field;
+    if (!ReadRecord(file, span, field)) {
         out.name = NoDataName();
         return out;
     }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(record->buffer.constData());
-    out.name = Widen(QByteArrayView(record->buffer).first(kCategoryNameBytes));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(field.data());
+    out.name = Widen(QByteArrayView(field.data(), kCategoryNameBytes));
     out.subcategoryCount =
         std::clamp<qint32>(ReadLe32(bytes + kCategoryNameBytes), 0, kMaxSubcategories);
     return out;
@@ -181,8 +190,9 @@ QString CCountryDb::ReadSubcategoryFrom(CRecordFile& file, int subcategory) cons
     const RecordSpan span =
         SpanBetween(index->Word(CountryDbIndex::kSubcategoryWord + subcategory),
                     index->Word(CountryDbIndex::kSubcategoryWord + subcategory + 1));
-    const auto record = ReadRecord(file, span, kSubcategoryCapacity);
-    return record ? Widen(record->buffer) : NoDataName();
+    std::array<char, kSubcategoryCapacity> field;
+    return ReadRecord(file, span, field) ? Widen(QByteArrayView(field.data(), field.size()))
+                                         : NoDataName();
 }
 
 CategoryRecord CCountryDb::ReadCategory(int category) const
@@ -238,8 +248,10 @@ QString CCountryDb::ReadDataText(qint64 offset, qint64 length) const
     if (length < 1)
         return QString::fromUtf16(kNoDataText);
     CRecordFile file(Locate());
-    const auto record = ReadRecord(file, {offset, length}, kDataTextCapacity);
-    return record ? Widen(record->buffer) : QString::fromUtf16(kNoDataText);
+    std::array<char, kDataTextCapacity> field;
+    return ReadRecord(file, {offset, length}, field)
+               ? Widen(QByteArrayView(field.data(), field.size()))
+               : QString::fromUtf16(kNoDataText);
 }
 
 } // namespace vt

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vt {
@@ -133,12 +134,12 @@ public:
     QString Locate() const;
 
 private:
-    // Decompressed field of a record kind, or nothing for an empty or unusable span. A record
-    // that fails to decompress keeps the bytes zlib produced before the fault; when that is
-    // none, the record counts as empty, so the screen shows "No Data."/"No Data" rather than a
-    // blank.
-    static std::optional<Inflated> ReadRecord(CRecordFile& file, RecordSpan span,
-                                              qsizetype capacity);
+    // Decompresses a record into `field` (the record kind's capacity; zero beyond what zlib
+    // wrote); false for an empty or unusable span. A record that fails to decompress keeps the
+    // bytes zlib produced before the fault; when that is none, the record counts as empty, so
+    // the screen shows "No Data."/"No Data" rather than a blank. Records of up to 8 KB are read
+    // without allocating.
+    static bool ReadRecord(CRecordFile& file, RecordSpan span, std::span<char> field);
 
     CategoryRecord ReadCategoryFrom(CRecordFile& file, int category) const;
     QString ReadSubcategoryFrom(CRecordFile& file, int subcategory) const;

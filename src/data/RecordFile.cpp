@@ -136,12 +136,21 @@ Inflated Inflate(QByteArrayView record, qsizetype capacity)
     Inflated out;
     if (capacity <= 0)
         return out;
+    out.buffer = QByteArray(capacity, Qt::Uninitialized);
+    static_cast<InflateResult&>(out) = InflateInto(record, out.buffer.data(), capacity);
+    return out;
+}
+
+InflateResult InflateInto(QByteArrayView record, char* buffer, qsizetype capacity)
+{
+    InflateResult out;
+    if (capacity <= 0)
+        return out;
     // Cleared after decompression, beyond what zlib wrote (a whole clearing first costs as much
     // again as reading a short record).
-    out.buffer = QByteArray(capacity, Qt::Uninitialized);
     z_stream* fresh = record.isEmpty() ? nullptr : FreshInflater();
     if (!fresh) {
-        out.buffer.fill('\0');
+        std::memset(buffer, 0, size_t(capacity));
         return out;
     }
     z_stream& stream = *fresh;
@@ -149,7 +158,7 @@ Inflated Inflate(QByteArrayView record, qsizetype capacity)
     // so the sizes fit zlib's 32-bit counters; feed in chunks anyway to stay exact.
     const auto* in = reinterpret_cast<const Bytef*>(record.data());
     qsizetype inLeft = record.size();
-    stream.next_out = reinterpret_cast<Bytef*>(out.buffer.data());
+    stream.next_out = reinterpret_cast<Bytef*>(buffer);
     stream.avail_out = uInt(capacity);
     int rc = Z_OK;
     while (rc == Z_OK && stream.avail_out > 0) {
@@ -165,7 +174,7 @@ Inflated Inflate(QByteArrayView record, qsizetype capacity)
         rc = inflate(&stream, Z_NO_FLUSH);
     }
     out.produced = qsizetype(stream.total_out);
-    std::memset(out.buffer.data() + out.produced, 0, size_t(capacity - out.produced));
+    std::memset(buffer + out.produced, 0, size_t(capacity - out.produced));
     out.complete = rc == Z_STREAM_END;
     if (out.complete)
         out.unused = qsizetype(stream.avail_in) + inLeft;

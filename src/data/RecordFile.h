@@ -63,13 +63,17 @@ private:
 };
 
 // The outcome of decompressing one record into a buffer of fixed capacity.
-struct Inflated
+struct InflateResult
 {
-    QByteArray buffer;      // always exactly `capacity` bytes; zero beyond `produced`
     qsizetype produced = 0; // bytes the decompressor wrote (at most the capacity)
     bool complete = false;  // the stream ended cleanly (its checksum matched) within capacity
     bool cut = false;       // the stream holds more than the capacity; the rest was dropped
     qsizetype unused = 0;   // record bytes after the end of a complete stream
+};
+
+struct Inflated : InflateResult
+{
+    QByteArray buffer; // always exactly `capacity` bytes; zero beyond `produced`
 };
 
 // Decompresses one zlib stream (RFC 1950) into a freshly cleared buffer of `capacity` bytes.
@@ -77,6 +81,8 @@ struct Inflated
 // decompressor produced before it stopped and zeros after them; it never holds bytes the
 // decompressor did not write.
 Inflated Inflate(QByteArrayView record, qsizetype capacity);
+// Inflate into the caller's buffer of `capacity` bytes (no allocation), with the same rules.
+InflateResult InflateInto(QByteArrayView record, char* out, qsizetype capacity);
 
 // The calling thread's zlib inflater (RFC 1950), reset for a new stream with no input or output
 // set; null when zlib could not be set up. Valid until the thread's next call; never pass it to
