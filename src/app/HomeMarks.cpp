@@ -15,8 +15,10 @@ constexpr int kAreYouSureString = 32786;
 constexpr int kBookmarkClearedString = 32787;
 constexpr int kHistoryClearedString = 32788;
 
-const QString kBookmarksCaption = QStringLiteral("Bookmarks");
-const QString kHistoryCaption = QStringLiteral("History");
+QString Text(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
 
 // Rows of the home screen's lists: the title, "---Clear All---", then the entries.
 constexpr int kTitleIndex = 0;
@@ -32,7 +34,7 @@ void CHomeDlg::OnBookmarkButton()
     if (bookmarkList->GetCount() == 0) {
         historyList->Hide();
         messageText = LoadString(kNoEntriesString);
-        MessageBox(messageText, kBookmarksCaption, MbButtons::Ok, MbIcon::Exclamation);
+        MessageBox(messageText, Text(kBookmarksCaption), MbButtons::Ok, MbIcon::Exclamation);
         return;
     }
     visitLog.ToggleBookmarkList(*bookmarkList, *historyList);
@@ -47,7 +49,7 @@ void CHomeDlg::OnHistoryButton()
     if (historyList->GetCount() == 0) {
         bookmarkList->Hide();
         messageText = LoadString(kNoEntriesString);
-        MessageBox(messageText, kHistoryCaption, MbButtons::Ok, MbIcon::Exclamation);
+        MessageBox(messageText, Text(kHistoryCaption), MbButtons::Ok, MbIcon::Exclamation);
         return;
     }
     visitLog.ToggleHistoryList(*bookmarkList, *historyList);
@@ -66,30 +68,27 @@ void CHomeDlg::OnBookmarkListSelect()
 
     if (row == kClearAllIndex) {
         messageText = LoadString(kAreYouSureString);
-        if (MessageBox(messageText, kBookmarksCaption, MbButtons::OkCancel, MbIcon::Information) !=
-            IDOK)
+        if (MessageBox(messageText, Text(kBookmarksCaption), MbButtons::OkCancel,
+                       MbIcon::Information) != IDOK)
             return;
         // The file first: when it cannot be emptied it still holds every bookmark, so the list
         // keeps showing them and the user learns why.
         CBookmarkFile file(bookmarkFolder);
         if (!file.Clear()) {
             MessageBox(file.LastFailure() ? file.LastFailure()->Text() : QString(),
-                       kBookmarksCaption, MbButtons::Ok, MbIcon::Stop);
+                       Text(kBookmarksCaption), MbButtons::Ok, MbIcon::Stop);
             return;
         }
         bookmarkList->ResetContent();
         messageText = LoadString(kBookmarkClearedString);
-        MessageBox(messageText, kBookmarksCaption, MbButtons::Ok, MbIcon::Information);
+        MessageBox(messageText, Text(kBookmarksCaption), MbButtons::Ok, MbIcon::Information);
         return;
     }
 
     const ScreenRef ref = CBookmarkFile(bookmarkFolder).ReadEntry(row + kHomeToFileRow);
-    // A record naming no row of the country list (written for another database, or damaged)
-    // cannot be opened either.
-    if (ref.IsUnreadable() || ref.countryIndex() < 0 ||
-        ref.countryIndex() >= countryList->GetCount()) {
-        MessageBox(QStringLiteral("Error in locating bookmarked information."),
-                   QStringLiteral("Bookmarks - Error"), MbButtons::Ok, MbIcon::Stop);
+    if (!ref.NamesCountryRow(countryList->GetCount())) {
+        MessageBox(Text(kBookmarkNotFoundText), Text(kBookmarkErrorCaption), MbButtons::Ok,
+                   MbIcon::Stop);
         return;
     }
     const QString name = CountryName(ref.countryIndex());
@@ -106,22 +105,20 @@ void CHomeDlg::OnHistoryListSelect()
 
     if (row == kClearAllIndex) {
         messageText = LoadString(kAreYouSureString);
-        if (MessageBox(messageText, kHistoryCaption, MbButtons::OkCancel, MbIcon::Information) !=
-            IDOK)
+        if (MessageBox(messageText, Text(kHistoryCaption), MbButtons::OkCancel,
+                       MbIcon::Information) != IDOK)
             return;
         historyList->ResetContent();
         messageText = LoadString(kHistoryClearedString);
-        MessageBox(messageText, kHistoryCaption, MbButtons::Ok, MbIcon::Information);
+        MessageBox(messageText, Text(kHistoryCaption), MbButtons::Ok, MbIcon::Information);
         historyStore.count = 0;
         return;
     }
 
     const std::optional<int> entry = historyStore.Find(Narrow(historyList->GetText(row)));
-    if (!entry || historyStore.entries[size_t(*entry)].countryIndex() < 0 ||
-        historyStore.entries[size_t(*entry)].countryIndex() >= countryList->GetCount()) {
-        MessageBox(QStringLiteral("Error in locating history information. Please try again, or "
-                                  "remove this entry."),
-                   QStringLiteral("Error"), MbButtons::Ok, MbIcon::Stop);
+    if (!entry || !historyStore.entries[size_t(*entry)].NamesCountryRow(countryList->GetCount())) {
+        MessageBox(Text(kHistoryNotFoundText), Text(kHistoryErrorCaption), MbButtons::Ok,
+                   MbIcon::Stop);
         return;
     }
     const ScreenRef ref = historyStore.entries[size_t(*entry)];

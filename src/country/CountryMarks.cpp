@@ -19,15 +19,8 @@ constexpr int kStrAreYouSure = 32786;
 constexpr int kStrBookmarkCleared = 32787;
 constexpr int kStrHistoryCleared = 32788;
 
-constexpr char16_t kBookmarksCaption[] = u"Bookmarks";
-constexpr char16_t kHistoryCaption[] = u"History";
-constexpr char16_t kBookmarkErrorCaption[] = u"Bookmarks - Error";
-constexpr char16_t kErrorCaption[] = u"Error";
 constexpr char16_t kPageBookmarked[] = u"Page bookmarked";
 constexpr char16_t kPageRemoved[] = u"Current page removed from bookmarks";
-constexpr char16_t kBookmarkNotFound[] = u"Error in locating bookmarked information.";
-constexpr char16_t kHistoryNotFound[] =
-    u"Error in locating history information. Please try again, or remove this entry.";
 constexpr char16_t kUnmarkWord[] = u"Unmark";
 
 // Rows of the country screen's bookmark list; its entries begin at row 3.
@@ -37,7 +30,10 @@ constexpr int kBookmarkClearRow = 2;
 // Rows of the history list; its entries begin at row 2.
 constexpr int kHistoryClearRow = 1;
 
-QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+QString Text(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
 } // namespace
 
 ScreenRef CCountryDlg::CurrentPageRef()
@@ -54,8 +50,7 @@ void CCountryDlg::ShowBox(const QString& text, const char16_t* caption, MbIcon i
 bool CCountryDlg::Confirm(const char16_t* caption)
 {
     messageText = LoadString(kStrAreYouSure);
-    return MessageBox(messageText, Text(caption), MbButtons::OkCancel, MbIcon::Information) ==
-           IDOK;
+    return MessageBox(messageText, Text(caption), MbButtons::OkCancel, MbIcon::Information) == IDOK;
 }
 
 void CCountryDlg::ShowBookmarkFailure()
@@ -152,7 +147,7 @@ void CCountryDlg::OnBookmarkListSelect()
 
     const ScreenRef ref = CBookmarkFile(bookmarkFolder).ReadEntry(row);
     if (!IsOpenable(ref)) {
-        ShowBox(Text(kBookmarkNotFound), kBookmarkErrorCaption, MbIcon::Stop);
+        ShowBox(Text(kBookmarkNotFoundText), kBookmarkErrorCaption, MbIcon::Stop);
         return;
     }
     OpenScreenRef(ref);
@@ -181,7 +176,7 @@ void CCountryDlg::OnHistoryListSelect()
     const std::optional<int> entry =
         historyStore ? historyStore->Find(Narrow(historyList->GetText(row))) : std::nullopt;
     if (!entry || !IsOpenable(historyStore->entries[size_t(*entry)])) {
-        ShowBox(Text(kHistoryNotFound), kErrorCaption, MbIcon::Stop);
+        ShowBox(Text(kHistoryNotFoundText), kHistoryErrorCaption, MbIcon::Stop);
         return;
     }
     const ScreenRef ref = historyStore->entries[size_t(*entry)];
@@ -191,8 +186,7 @@ void CCountryDlg::OnHistoryListSelect()
 
 bool CCountryDlg::IsOpenable(const ScreenRef& ref) const
 {
-    // A damaged file may name a row the country list does not have.
-    return countryList && ref.countryIndex() >= 0 && ref.countryIndex() < countryList->GetCount();
+    return countryList && ref.NamesCountryRow(countryList->GetCount());
 }
 
 void CCountryDlg::OpenScreenRef(const ScreenRef& ref)
@@ -231,10 +225,15 @@ bool CCountryDlg::OnMarksCommand(int id)
 {
     switch (id) {
     case kCmdBookmarkTree:
-    case kCmdBookmarkData: OnBookmarkButton(); return true;
+    case kCmdBookmarkData:
+        OnBookmarkButton();
+        return true;
     case kCmdHistoryTree:
-    case kCmdHistoryData: OnHistoryButton(); return true;
-    default: return false;
+    case kCmdHistoryData:
+        OnHistoryButton();
+        return true;
+    default:
+        return false;
     }
 }
 

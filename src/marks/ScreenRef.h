@@ -58,6 +58,9 @@ struct ScreenRef final
     void setRecordLength(std::int32_t value) { SetLe(recordLengthLe, value); }
 
     bool IsUnreadable() const { return countryIndex() == kUnreadable; }
+    // The country index names one of `rows` rows of the country list. A record written for
+    // another database, or damaged, may not; such a record cannot be opened.
+    bool NamesCountryRow(int rows) const { return countryIndex() >= 0 && countryIndex() < rows; }
     bool IsCountryPage() const { return recordOffset() == kCountryPage; }
 
     // The label's bytes up to the first zero (all 64 when a foreign writer left none).

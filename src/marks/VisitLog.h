@@ -30,6 +30,15 @@ inline constexpr char16_t kMarkRow[] = u"---Mark this---";
 inline constexpr char16_t kUnmarkRow[] = u"---Unmark this---";
 inline constexpr int kHistoryListMaxRows = 2 + HistoryStore::kCapacity; // 22
 
+// Captions and texts of the message boxes both screens show for the two lists.
+inline constexpr char16_t kBookmarksCaption[] = u"Bookmarks";
+inline constexpr char16_t kHistoryCaption[] = u"History";
+inline constexpr char16_t kBookmarkErrorCaption[] = u"Bookmarks - Error";
+inline constexpr char16_t kHistoryErrorCaption[] = u"Error";
+inline constexpr char16_t kBookmarkNotFoundText[] = u"Error in locating bookmarked information.";
+inline constexpr char16_t kHistoryNotFoundText[] =
+    u"Error in locating history information. Please try again, or remove this entry.";
+
 // Width in pixels of `text` drawn in the list's font; what the lists' horizontal extents are
 // made of.
 int TextExtent(const CListBox& list, const QString& text);
