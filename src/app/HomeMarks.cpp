@@ -15,10 +15,7 @@ constexpr int kAreYouSureString = 32786;
 constexpr int kBookmarkClearedString = 32787;
 constexpr int kHistoryClearedString = 32788;
 
-QString Text(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 // Rows of the home screen's lists: the title, "---Clear All---", then the entries.
 constexpr int kTitleIndex = 0;

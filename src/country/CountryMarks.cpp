@@ -30,10 +30,7 @@ constexpr int kBookmarkClearRow = 2;
 // Rows of the history list; its entries begin at row 2.
 constexpr int kHistoryClearRow = 1;
 
-QString Text(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 } // namespace
 
 ScreenRef CCountryDlg::CurrentPageRef()
@@ -50,7 +47,8 @@ void CCountryDlg::ShowBox(const QString& text, const char16_t* caption, MbIcon i
 bool CCountryDlg::Confirm(const char16_t* caption)
 {
     messageText = LoadString(kStrAreYouSure);
-    return MessageBox(messageText, Text(caption), MbButtons::OkCancel, MbIcon::Information) == IDOK;
+    return MessageBox(messageText, Text(caption), MbButtons::OkCancel, MbIcon::Information) ==
+           IDOK;
 }
 
 void CCountryDlg::ShowBookmarkFailure()
@@ -225,15 +223,10 @@ bool CCountryDlg::OnMarksCommand(int id)
 {
     switch (id) {
     case kCmdBookmarkTree:
-    case kCmdBookmarkData:
-        OnBookmarkButton();
-        return true;
+    case kCmdBookmarkData: OnBookmarkButton(); return true;
     case kCmdHistoryTree:
-    case kCmdHistoryData:
-        OnHistoryButton();
-        return true;
-    default:
-        return false;
+    case kCmdHistoryData: OnHistoryButton(); return true;
+    default: return false;
     }
 }
 

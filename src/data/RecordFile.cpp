@@ -32,9 +32,7 @@ CRecordFile::CRecordFile(const QString& path)
     fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
-    struct stat info
-    {
-    };
+    struct stat info{};
     // A folder is not a data file (Qt's file class refuses it as well).
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || info.st_size < 0) {
         ::close(fd);

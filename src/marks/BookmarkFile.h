@@ -15,8 +15,7 @@
 namespace vt {
 
 // The step of a bookmark file rewrite that failed.
-enum class BookmarkStep : std::uint8_t
-{
+enum class BookmarkStep : std::uint8_t {
     NoFolder,   // there is no folder where the file may be written
     Lock,       // the lock beside the file could not be taken (or stayed busy)
     ReadFile,   // the bookmark file exists but could not be read
@@ -31,8 +30,8 @@ enum class BookmarkStep : std::uint8_t
 struct BookmarkFailure final
 {
     BookmarkStep step = BookmarkStep::NoFolder;
-    int error = 0;    // errno of the failed call (EWOULDBLOCK: another copy held the lock)
-    QString filePath; // the file the failed call was about
+    int error = 0;     // errno of the failed call (EWOULDBLOCK: another copy held the lock)
+    QString filePath;  // the file the failed call was about
 
     // One or two sentences for a message box, naming what failed and saying that the
     // bookmarks were left as they were.
@@ -40,8 +39,7 @@ struct BookmarkFailure final
 };
 
 // Result of RemoveEntry; the values are the integers callers compare with.
-enum class RemoveResult : int
-{
+enum class RemoveResult : int {
     Done = 0,           // the file was rewritten without the label's records
     AbsentOrEmpty = -1, // no file, or no whole record in it: nothing was done
     Failed = -2,        // the rewrite failed; LastFailure() says why, the file is unchanged
@@ -117,12 +115,7 @@ public:
     void SetLockTimeout(std::chrono::milliseconds timeout) { lockTimeout = timeout; }
 
 private:
-    enum class Rewrite : std::uint8_t
-    {
-        Done,
-        NoRecords,
-        Failed
-    };
+    enum class Rewrite : std::uint8_t { Done, NoRecords, Failed };
     // Writes `first` (when given), then the stored records whose label differs from
     // `dropLabel` (all of them are dropped when `keepOld` is false), through the temporary
     // file. With `needRecords`, a file without whole records is left alone (NoRecords).

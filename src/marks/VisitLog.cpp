@@ -36,7 +36,8 @@ void CompleteFixedRows(CListBox& list, bool history)
     const int fixed = history ? kHistoryEntryRow : kBookmarkEntryRow;
     if (list.GetCount() >= fixed)
         return;
-    const std::array<QString, 3> bookmarkRows{Row(kBookmarksRow), Row(kMarkRow), Row(kClearAllRow)};
+    const std::array<QString, 3> bookmarkRows{Row(kBookmarksRow), Row(kMarkRow),
+                                              Row(kClearAllRow)};
     const std::array<QString, 2> historyRows{Row(kHistoryRow), Row(kClearAllRow)};
     for (int row = list.GetCount(); row < fixed; ++row)
         list.AddString(history ? historyRows[size_t(row)] : bookmarkRows[size_t(row)]);
@@ -67,8 +68,7 @@ int FillList(const CBookmarkFile& file, CListBox& list)
     return 0;
 }
 
-CVisitLog::CVisitLog(const QString& bookmarkFolder, FileOps& ops)
-    : bookmarkFile(bookmarkFolder, ops)
+CVisitLog::CVisitLog(const QString& bookmarkFolder, FileOps& ops) : bookmarkFile(bookmarkFolder, ops)
 {
 }
 
@@ -117,9 +117,10 @@ bool CVisitLog::AddHistory(const ScreenRef& ref, CListBox& historyList, HistoryS
             // Full: the entry behind the oldest row shown gives way. The row itself drops out
             // of the list in InsertLabel below.
             const int oldestRow = kHistoryListMaxRows - 1;
-            const std::optional<int> slot = historyList.GetCount() > oldestRow
-                                                ? store.Find(Narrow(historyList.GetText(oldestRow)))
-                                                : std::nullopt;
+            const std::optional<int> slot =
+                historyList.GetCount() > oldestRow
+                    ? store.Find(Narrow(historyList.GetText(oldestRow)))
+                    : std::nullopt;
             if (slot)
                 store.entries[size_t(*slot)] = ref;
         }

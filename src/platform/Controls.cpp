@@ -77,31 +77,13 @@ void CControl::SendNotification(const Notification& n) const
     owner.Notified(n);
 }
 
-void CControl::Show(bool show)
-{
-    widget->setVisible(show);
-}
-bool CControl::IsVisible() const
-{
-    return !widget->isHidden();
-}
-void CControl::Enable(bool enable)
-{
-    widget->setEnabled(enable);
-}
-bool CControl::IsEnabled() const
-{
-    return widget->isEnabled();
-}
-void CControl::RaiseToTop()
-{
-    widget->raise();
-}
+void CControl::Show(bool show) { widget->setVisible(show); }
+bool CControl::IsVisible() const { return !widget->isHidden(); }
+void CControl::Enable(bool enable) { widget->setEnabled(enable); }
+bool CControl::IsEnabled() const { return widget->isEnabled(); }
+void CControl::RaiseToTop() { widget->raise(); }
 
-void CControl::SetFocus()
-{
-    widget->setFocus(Qt::OtherFocusReason);
-}
+void CControl::SetFocus() { widget->setFocus(Qt::OtherFocusReason); }
 
 bool CControl::HasFocus() const
 {
@@ -125,30 +107,12 @@ QRect CControl::ClientRect() const
                  std::max(0, widget->height() - 2 * borderWidth));
 }
 
-QRect CControl::RectInParent() const
-{
-    return widget->geometry();
-}
-void CControl::MoveTo(QPoint clientPos)
-{
-    widget->move(clientPos);
-}
-void CControl::Resize(int width, int height)
-{
-    widget->resize(std::max(width, 0), std::max(height, 0));
-}
-void CControl::SetGeometry(const QRect& clientRect)
-{
-    widget->setGeometry(clientRect);
-}
-void CControl::SetFont(FontSpec font)
-{
-    widget->setFont(MakeFont(font));
-}
-void CControl::Invalidate()
-{
-    widget->update();
-}
+QRect CControl::RectInParent() const { return widget->geometry(); }
+void CControl::MoveTo(QPoint clientPos) { widget->move(clientPos); }
+void CControl::Resize(int width, int height) { widget->resize(std::max(width, 0), std::max(height, 0)); }
+void CControl::SetGeometry(const QRect& clientRect) { widget->setGeometry(clientRect); }
+void CControl::SetFont(FontSpec font) { widget->setFont(MakeFont(font)); }
+void CControl::Invalidate() { widget->update(); }
 
 void CControl::InvertRect(const QRect& clientRect)
 {
@@ -158,8 +122,7 @@ void CControl::InvertRect(const QRect& clientRect)
         invertOverlay = overlay;
     }
     const QRect r = clientRect.translated(borderWidth, borderWidth);
-    if (auto it = std::find(overlay->rects.begin(), overlay->rects.end(), r);
-        it != overlay->rects.end())
+    if (auto it = std::find(overlay->rects.begin(), overlay->rects.end(), r); it != overlay->rects.end())
         overlay->rects.erase(it);
     else
         overlay->rects.push_back(r);
@@ -188,8 +151,7 @@ public:
           notifiesSelection(styles & res::style::Notify)
     {
         setFocusPolicy(Qt::StrongFocus);
-        setFrameStyle((styles & res::style::Border) ? (QFrame::Box | QFrame::Plain)
-                                                    : QFrame::NoFrame);
+        setFrameStyle((styles & res::style::Border) ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
         setLineWidth(1);
         setVerticalScrollBarPolicy((styles & res::style::VScroll) ? Qt::ScrollBarAsNeeded
                                                                   : Qt::ScrollBarAlwaysOff);
@@ -199,11 +161,10 @@ public:
         pal.setColor(QPalette::Base, Qt::white);
         setPalette(pal);
         viewport()->setAutoFillBackground(true);
-        QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
-                         [this](int value) {
-                             top = value;
-                             viewport()->update();
-                         });
+        QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), [this](int value) {
+            top = value;
+            viewport()->update();
+        });
         QObject::connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
                          [this](int) { viewport()->update(); });
     }
@@ -279,8 +240,7 @@ protected:
             const bool selected = row == current;
             if (selected)
                 painter.fillRect(line, palette().color(QPalette::Highlight));
-            painter.setPen(selected ? palette().color(QPalette::HighlightedText)
-                                    : QColor(Qt::black));
+            painter.setPen(selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::black));
             painter.drawText(QRect(2 - offset, y, std::max(width, extent) + offset, h),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, rows.at(row));
         }
@@ -337,31 +297,22 @@ protected:
             notify(Notify::SelChange);
     }
 
-    void wheelEvent(QWheelEvent* event) override { SetTop(top - event->angleDelta().y() / 40); }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        SetTop(top - event->angleDelta().y() / 40);
+    }
 
     void keyPressEvent(QKeyEvent* event) override
     {
         const int count = int(rows.size());
         int next = current;
         switch (event->key()) {
-        case Qt::Key_Up:
-            next = current < 0 ? 0 : current - 1;
-            break;
-        case Qt::Key_Down:
-            next = current < 0 ? 0 : current + 1;
-            break;
-        case Qt::Key_PageUp:
-            next = std::max(0, current - VisibleRows() + 1);
-            break;
-        case Qt::Key_PageDown:
-            next = current + VisibleRows() - 1;
-            break;
-        case Qt::Key_Home:
-            next = 0;
-            break;
-        case Qt::Key_End:
-            next = count - 1;
-            break;
+        case Qt::Key_Up: next = current < 0 ? 0 : current - 1; break;
+        case Qt::Key_Down: next = current < 0 ? 0 : current + 1; break;
+        case Qt::Key_PageUp: next = std::max(0, current - VisibleRows() + 1); break;
+        case Qt::Key_PageDown: next = current + VisibleRows() - 1; break;
+        case Qt::Key_Home: next = 0; break;
+        case Qt::Key_End: next = count - 1; break;
         default: {
             // A letter or digit selects the next row that begins with it.
             const QString text = event->text();
@@ -402,10 +353,7 @@ private:
     bool tracking = false;
 };
 
-ListBoxWidget* List(QWidget* widget)
-{
-    return static_cast<ListBoxWidget*>(widget);
-}
+ListBoxWidget* List(QWidget* widget) { return static_cast<ListBoxWidget*>(widget); }
 
 } // namespace
 
@@ -461,10 +409,7 @@ void CListBox::ResetContent()
     list->UpdateBars();
 }
 
-int CListBox::GetCount() const
-{
-    return int(List(Widget())->rows.size());
-}
+int CListBox::GetCount() const { return int(List(Widget())->rows.size()); }
 
 QString CListBox::GetText(int index) const
 {
@@ -478,10 +423,7 @@ int CListBox::GetTextLen(int index) const
     return index >= 0 && index < list->rows.size() ? int(list->rows.at(index).size()) : -1;
 }
 
-int CListBox::GetCurSel() const
-{
-    return List(Widget())->current;
-}
+int CListBox::GetCurSel() const { return List(Widget())->current; }
 
 int CListBox::SetCurSel(int index)
 {
@@ -496,14 +438,8 @@ int CListBox::SetCurSel(int index)
     return index;
 }
 
-int CListBox::GetTopIndex() const
-{
-    return List(Widget())->top;
-}
-void CListBox::SetTopIndex(int index)
-{
-    List(Widget())->SetTop(index);
-}
+int CListBox::GetTopIndex() const { return List(Widget())->top; }
+void CListBox::SetTopIndex(int index) { List(Widget())->SetTop(index); }
 
 int CListBox::SelectString(int startAfter, const QString& prefix)
 {
@@ -569,10 +505,7 @@ void CListBox::SetHorizontalExtent(int pixels)
     List(Widget())->UpdateBars();
 }
 
-int CListBox::GetHorizontalExtent() const
-{
-    return horizontalExtent;
-}
+int CListBox::GetHorizontalExtent() const { return horizontalExtent; }
 
 int CListBox::TextExtent(const QString& text) const
 {
@@ -612,23 +545,16 @@ CEdit::CEdit(CDialog& owner, int id, QWidget* parent, unsigned styles)
     auto* edit = static_cast<QLineEdit*>(Widget());
     const bool border = styles & res::style::Border;
     borderWidth = border ? 1 : 0;
-    edit->setStyleSheet(border
-                            ? QStringLiteral("QLineEdit { border: 1px solid black; padding: 0 1px; "
-                                             "background: white; color: black; }")
-                            : QStringLiteral("QLineEdit { border: none; background: white; }"));
+    edit->setStyleSheet(border ? QStringLiteral("QLineEdit { border: 1px solid black; padding: 0 1px; "
+                                                "background: white; color: black; }")
+                               : QStringLiteral("QLineEdit { border: none; background: white; }"));
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this, id] {
         SendNotification(Notification{id, Notify::Change, {}, false});
     });
 }
 
-QString CEdit::GetText() const
-{
-    return static_cast<QLineEdit*>(Widget())->text();
-}
-void CEdit::SetText(const QString& text)
-{
-    static_cast<QLineEdit*>(Widget())->setText(text);
-}
+QString CEdit::GetText() const { return static_cast<QLineEdit*>(Widget())->text(); }
+void CEdit::SetText(const QString& text) { static_cast<QLineEdit*>(Widget())->setText(text); }
 
 void CEdit::SetSel(int start, int end)
 {
@@ -639,14 +565,8 @@ void CEdit::SetSel(int start, int end)
     edit->setSelection(start, end - start);
 }
 
-void CEdit::ReplaceSel(const QString& text)
-{
-    static_cast<QLineEdit*>(Widget())->insert(text);
-}
-void CEdit::SetReadOnly(bool readOnly)
-{
-    static_cast<QLineEdit*>(Widget())->setReadOnly(readOnly);
-}
+void CEdit::ReplaceSel(const QString& text) { static_cast<QLineEdit*>(Widget())->insert(text); }
+void CEdit::SetReadOnly(bool readOnly) { static_cast<QLineEdit*>(Widget())->setReadOnly(readOnly); }
 
 // ---- static text -------------------------------------------------------------------------------
 
@@ -662,10 +582,7 @@ CStatic::CStatic(CDialog& owner, int id, QWidget* parent, const QString& text)
     label->setText(ToDisplayText(text));
 }
 
-QString CStatic::GetText() const
-{
-    return Widget()->property("vtText").toString();
-}
+QString CStatic::GetText() const { return Widget()->property("vtText").toString(); }
 
 void CStatic::SetText(const QString& text)
 {
@@ -736,14 +653,8 @@ void CBitmapCtrl::SetImage(const QImage& image)
     w->update();
 }
 
-QImage CBitmapCtrl::GetImage() const
-{
-    return static_cast<BitmapWidget*>(Widget())->image;
-}
-bool CBitmapCtrl::HasImage() const
-{
-    return !GetImage().isNull();
-}
+QImage CBitmapCtrl::GetImage() const { return static_cast<BitmapWidget*>(Widget())->image; }
+bool CBitmapCtrl::HasImage() const { return !GetImage().isNull(); }
 
 // ---- image list --------------------------------------------------------------------------------
 
@@ -792,22 +703,20 @@ public:
         setSelectionMode(QAbstractItemView::SingleSelection);
         setDragEnabled(false);
         setFocusPolicy(Qt::StrongFocus);
-        setFrameStyle((styles & res::style::Border) ? (QFrame::Box | QFrame::Plain)
-                                                    : QFrame::NoFrame);
+        setFrameStyle((styles & res::style::Border) ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
         setLineWidth(1);
         hasLines = styles & res::style::HasLines;
         header()->setStretchLastSection(false);
         header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        QObject::connect(
-            this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
-                UpdateIcon(previous);
-                UpdateIcon(current);
-                if (suppressCurrent)
-                    return;
-                this->notify(Notification{0, Notify::TreeSelChanged, TreeItem(current), false});
-            });
+        QObject::connect(this, &QTreeWidget::currentItemChanged, this,
+                         [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                             UpdateIcon(previous);
+                             UpdateIcon(current);
+                             if (suppressCurrent)
+                                 return;
+                             this->notify(Notification{0, Notify::TreeSelChanged, TreeItem(current), false});
+                         });
         QObject::connect(this, &QTreeWidget::itemExpanded, this,
                          [this](QTreeWidgetItem* item) { UserExpanded(item, true); });
         QObject::connect(this, &QTreeWidget::itemCollapsed, this,
@@ -823,10 +732,8 @@ public:
     {
         if (!item)
             return;
-        const int index =
-            item->data(0, item == currentItem() ? kSelectedImageRole : kImageRole).toInt();
-        const QImage image =
-            index >= 0 && index < int(images.size()) ? images[std::size_t(index)] : QImage();
+        const int index = item->data(0, item == currentItem() ? kSelectedImageRole : kImageRole).toInt();
+        const QImage image = index >= 0 && index < int(images.size()) ? images[std::size_t(index)] : QImage();
         item->setIcon(0, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
     }
 
@@ -875,11 +782,9 @@ protected:
         int columnMid = columnLeft + indent / 2;
         const bool hasNext = index.sibling(index.row() + 1, 0).isValid();
         const bool isFirstRoot = !index.parent().isValid() && index.row() == 0;
-        painter->drawLine(columnMid, isFirstRoot ? midY : rect.top(), columnMid,
-                          hasNext ? rect.bottom() : midY);
+        painter->drawLine(columnMid, isFirstRoot ? midY : rect.top(), columnMid, hasNext ? rect.bottom() : midY);
         painter->drawLine(columnMid, midY, rect.right(), midY);
-        for (QModelIndex ancestor = index.parent(); ancestor.isValid();
-             ancestor = ancestor.parent()) {
+        for (QModelIndex ancestor = index.parent(); ancestor.isValid(); ancestor = ancestor.parent()) {
             columnLeft -= indent;
             const int x = columnLeft + indent / 2;
             if (ancestor.sibling(ancestor.row() + 1, 0).isValid())
@@ -922,8 +827,7 @@ private:
             return;
         if (!expanded) {
             // Collapsing hides the current item: the collapsed item becomes current.
-            for (QTreeWidgetItem* p = currentItem() ? currentItem()->parent() : nullptr; p;
-                 p = p->parent()) {
+            for (QTreeWidgetItem* p = currentItem() ? currentItem()->parent() : nullptr; p; p = p->parent()) {
                 if (p == item) {
                     setCurrentItem(item);
                     break;
@@ -938,16 +842,12 @@ private:
     bool hasLines = false;
 };
 
-TreeWidget* Tree(QWidget* widget)
-{
-    return static_cast<TreeWidget*>(widget);
-}
+TreeWidget* Tree(QWidget* widget) { return static_cast<TreeWidget*>(widget); }
 
 } // namespace
 
 CTreeCtrl::CTreeCtrl(CDialog& owner, int id, QWidget* parent, unsigned styles)
-    : CControl(owner, id, ControlKind::Tree,
-               new TreeWidget(parent, styles, [this, id](Notification n) {
+    : CControl(owner, id, ControlKind::Tree, new TreeWidget(parent, styles, [this, id](Notification n) {
                    n.control = id;
                    SendNotification(n);
                }))
@@ -970,8 +870,8 @@ void CTreeCtrl::SetImageList(const CImageList& list)
         tree->UpdateIcon(*it);
 }
 
-TreeItem CTreeCtrl::InsertItem(const QString& text, int image, int selectedImage,
-                               std::intptr_t data, TreeItem parent)
+TreeItem CTreeCtrl::InsertItem(const QString& text, int image, int selectedImage, std::intptr_t data,
+                               TreeItem parent)
 {
     TreeWidget* tree = Tree(Widget());
     auto* item = new QTreeWidgetItem();
@@ -1087,10 +987,7 @@ int CTreeCtrl::GetCount() const
     return count;
 }
 
-TreeItem CTreeCtrl::GetSelectedItem() const
-{
-    return TreeItem(Tree(Widget())->currentItem());
-}
+TreeItem CTreeCtrl::GetSelectedItem() const { return TreeItem(Tree(Widget())->currentItem()); }
 
 bool CTreeCtrl::SelectItem(TreeItem item)
 {
@@ -1123,11 +1020,9 @@ void CTreeCtrl::SelectDropTarget(TreeItem item)
     // selection of the current item is not drawn.
     QPalette pal = tree->palette();
     const QPalette standard = QApplication::palette();
-    pal.setColor(QPalette::Highlight,
-                 tree->dropItem ? pal.color(QPalette::Base) : standard.color(QPalette::Highlight));
-    pal.setColor(QPalette::HighlightedText, tree->dropItem
-                                                ? pal.color(QPalette::Text)
-                                                : standard.color(QPalette::HighlightedText));
+    pal.setColor(QPalette::Highlight, tree->dropItem ? pal.color(QPalette::Base) : standard.color(QPalette::Highlight));
+    pal.setColor(QPalette::HighlightedText,
+                 tree->dropItem ? pal.color(QPalette::Text) : standard.color(QPalette::HighlightedText));
     tree->setPalette(pal);
     if (tree->dropItem) {
         tree->dropItem->setBackground(0, standard.color(QPalette::Highlight));
@@ -1135,10 +1030,7 @@ void CTreeCtrl::SelectDropTarget(TreeItem item)
     }
 }
 
-TreeItem CTreeCtrl::GetDropHilightItem() const
-{
-    return TreeItem(Tree(Widget())->dropItem);
-}
+TreeItem CTreeCtrl::GetDropHilightItem() const { return TreeItem(Tree(Widget())->dropItem); }
 
 void CTreeCtrl::Expand(TreeItem item, TreeExpand how)
 {
@@ -1146,8 +1038,7 @@ void CTreeCtrl::Expand(TreeItem item, TreeExpand how)
         return;
     TreeWidget* tree = Tree(Widget());
     tree->programExpand = true;
-    const bool expand =
-        how == TreeExpand::Expand || (how == TreeExpand::Toggle && !item.Raw()->isExpanded());
+    const bool expand = how == TreeExpand::Expand || (how == TreeExpand::Toggle && !item.Raw()->isExpanded());
     item.Raw()->setExpanded(expand);
     tree->programExpand = false;
 }
@@ -1223,10 +1114,7 @@ public:
     }
 };
 
-HtmlBrowser* Browser(QWidget* widget)
-{
-    return static_cast<HtmlBrowser*>(widget);
-}
+HtmlBrowser* Browser(QWidget* widget) { return static_cast<HtmlBrowser*>(widget); }
 
 } // namespace
 
@@ -1244,14 +1132,8 @@ void CHtmlView::SetHtml(const QString& document)
     view->horizontalScrollBar()->setValue(0);
 }
 
-void CHtmlView::Clear()
-{
-    Browser(Widget())->clear();
-}
-QString CHtmlView::ToPlainText() const
-{
-    return Browser(Widget())->toPlainText();
-}
+void CHtmlView::Clear() { Browser(Widget())->clear(); }
+QString CHtmlView::ToPlainText() const { return Browser(Widget())->toPlainText(); }
 
 void CHtmlView::PageUp()
 {
@@ -1263,15 +1145,9 @@ void CHtmlView::PageDown()
     Browser(Widget())->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
 }
 
-int CHtmlView::ScrollPosition() const
-{
-    return Browser(Widget())->verticalScrollBar()->value();
-}
+int CHtmlView::ScrollPosition() const { return Browser(Widget())->verticalScrollBar()->value(); }
 
-void CHtmlView::SelectAll()
-{
-    Browser(Widget())->selectAll();
-}
+void CHtmlView::SelectAll() { Browser(Widget())->selectAll(); }
 
 void CHtmlView::ClearSelection()
 {
@@ -1286,7 +1162,7 @@ QString CHtmlView::SelectedText() const
     QString text = Browser(Widget())->textCursor().selectedText();
     text.replace(QChar(0x2029), QStringLiteral("\r\n")); // paragraph separator
     text.replace(QChar(0x2028), QStringLiteral("\r\n")); // line separator (<br>)
-    text.replace(QChar(0xFDD0), QString());              // frame markers
+    text.replace(QChar(0xFDD0), QString());               // frame markers
     text.replace(QChar(0xFDD1), QString());
     return text;
 }

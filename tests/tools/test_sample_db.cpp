@@ -105,9 +105,9 @@ TEST_F(SampleDatabase, ListsEveryCountryAlphabeticallyWithItsCode)
 
 TEST_F(SampleDatabase, CategoriesComeInTheHelpPagesOrder)
 {
-    const QStringList helpOrder = {u"Introduction"_s,   u"Geography"_s, u"People"_s,
-                                   u"Government"_s,     u"Economy"_s,   u"Communications"_s,
-                                   u"Transportation"_s, u"Military"_s,  u"Transnational Issues"_s};
+    const QStringList helpOrder = {u"Introduction"_s, u"Geography"_s,      u"People"_s,
+                                   u"Government"_s,   u"Economy"_s,        u"Communications"_s,
+                                   u"Transportation"_s, u"Military"_s, u"Transnational Issues"_s};
     const std::vector<TreeCategory> tree = db.ReadTree();
     ASSERT_GE(tree.size(), 4u);
     qsizetype previous = -1;
@@ -157,8 +157,8 @@ TEST_F(SampleDatabase, WellKnownFactsAsTheSourcesGiveThem)
         EXPECT_EQ(names[*n - 1], QString::fromUtf16(fact.name));
         const auto s = SubcategoryNumber(tree, subcategory);
         ASSERT_TRUE(s.has_value());
-        const QString text =
-            db.ReadDataText(db.DataRecordSpan(*n, *s)).normalized(QString::NormalizationForm_C);
+        const QString text = db.ReadDataText(db.DataRecordSpan(*n, *s))
+                                 .normalized(QString::NormalizationForm_C);
         EXPECT_TRUE(text.contains(QString::fromUtf16(fact.expected))) << text.toStdString();
     }
 }
