@@ -142,11 +142,20 @@ QString Widen(QByteArrayView bytes)
 bool WidensTo(QByteArrayView bytes, QStringView text)
 {
     const auto& table = WideTable();
+    const char* p = bytes.data();
+    const char* const end = p + qstrnlen(p, size_t(bytes.size()));
     qsizetype at = 0;
-    for (const char c : bytes) {
-        if (c == '\0')
-            break;
-        const WideByte& wide = table[static_cast<unsigned char>(c)];
+    while (p < end) {
+        // ASCII widens to itself: a run of it is compared at once.
+        const qsizetype run = AsciiRun(p, end);
+        if (run > 0) {
+            if (text.size() - at < run || text.sliced(at, run) != QLatin1StringView(p, run))
+                return false;
+            at += run;
+            p += run;
+            continue;
+        }
+        const WideByte& wide = table[static_cast<unsigned char>(*p++)];
         if (text.size() - at < wide.size)
             return false;
         for (int i = 0; i < wide.size; ++i)

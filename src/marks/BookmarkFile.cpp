@@ -11,11 +11,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
+#include <memory>
 #include <span>
 #include <thread>
-#include <vector>
 
 namespace vt {
 
@@ -288,20 +289,20 @@ CBookmarkFile::Rewrite CBookmarkFile::RewriteFile(const ScreenRef* first, const 
     if (first)
         kept.append(first->Bytes().data(), ScreenRef::kSize);
     if (keepOld && source.Valid()) {
-        std::vector<char> block(kBlockRecords * ScreenRef::kSize);
+        constexpr std::size_t kBlockSize = kBlockRecords * ScreenRef::kSize;
+        const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
         for (;;) {
-            const ssize_t n = ReadFull(ops, source.Get(), block.data(), block.size());
+            const ssize_t n = ReadFull(ops, source.Get(), block.get(), kBlockSize);
             if (n < 0)
                 return failTemp(BookmarkStep::ReadFile, int(n), path);
-            // A trailing partial record is dropped here.
+            // A trailing partial record is dropped here. The label is the record's first field.
             for (ssize_t at = 0; at + ScreenRef::kSize <= n; at += ScreenRef::kSize) {
-                const std::span<const char, ScreenRef::kSize> bytes(block.data() + at,
-                                                                    ScreenRef::kSize);
-                const ScreenRef old = ScreenRef::FromBytes(bytes);
-                if (!WidensTo(QByteArrayView(old.label, ScreenRef::kLabelSize), dropLabel))
-                    kept.append(bytes.data(), ScreenRef::kSize);
+                const char* record = block.get() + at;
+                static_assert(offsetof(ScreenRef, label) == 0);
+                if (!WidensTo(QByteArrayView(record, ScreenRef::kLabelSize), dropLabel))
+                    kept.append(record, ScreenRef::kSize);
             }
-            if (std::size_t(n) < block.size())
+            if (std::size_t(n) < kBlockSize)
                 break; // the end
         }
     }
