@@ -131,8 +131,9 @@ void CHomeDlg::PaintFindBand(CPaintDC& dc)
 void CHomeDlg::OnSearchChanged()
 {
     DataExchange();
-    // Starting after row 0 and wrapping: row 0 is looked at last.
-    countryList->SelectString(0, searchText);
+    // Starting after row 0 and wrapping: row 0 is looked at last. The names were widened to
+    // letters with combining marks (NFD); typed text comes composed, so it is decomposed alike.
+    countryList->SelectString(0, searchText.normalized(QString::NormalizationForm_D));
 }
 
 bool CHomeDlg::FilterMessage(const Message& msg)

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "HomeFixture.h"
 
+#include "data/Text.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -18,8 +20,10 @@ QStringList HomeCountryNames()
         QStringLiteral("Swaziland"), QStringLiteral("Albania"), QStringLiteral("Brazil"),
         QStringLiteral("Chad"),      QStringLiteral("Denmark"), QStringLiteral("Egypt"),
         QStringLiteral("Fiji"),      QStringLiteral("Sweden"),  QStringLiteral("Tonga")};
-    for (int n = 1; names.size() < 30; ++n)
+    for (int n = 1; names.size() < 29; ++n)
         names.append(QStringLiteral("Island %1").arg(n, 2, 10, QLatin1Char('0')));
+    // An accented name, as the list shows it: letter + combining mark.
+    names.append(QStringLiteral(u"C\u00f4te d'Ivoire").normalized(QString::NormalizationForm_D));
     return names;
 }
 
@@ -32,13 +36,13 @@ DatabaseSource HomeSource()
     const QStringList names = HomeCountryNames();
     for (int row = 0; row < names.size(); ++row) {
         SourceCountry country;
-        country.name = names.at(row).toLatin1();
+        country.name = Narrow(names.at(row));
         // Two letters per country, none for row 8.
         if (row != 8)
             country.code =
                 QByteArray(1, char('A' + row % 26)) + QByteArray(1, char('A' + row / 26));
-        country.texts = {QByteArray("<b>Location</b> of ") + names.at(row).toLatin1(),
-                         QByteArray("<b>Area</b> of ") + names.at(row).toLatin1()};
+        country.texts = {QByteArray("<b>Location</b> of ") + *country.name,
+                         QByteArray("<b>Area</b> of ") + *country.name};
         source.countries.push_back(country);
     }
     return source;

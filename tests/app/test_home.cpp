@@ -102,6 +102,14 @@ TEST_F(HomeScreen, SearchSelectsTheFirstMatchAfterRowZeroIgnoringCaseAndOpensNot
         }
         home.Edit(CHomeDlg::kSearchBoxId)->SetText(QStringLiteral("SWA"));
         EXPECT_EQ(Countries().GetCurSel(), 0);
+        // An accented letter as a keyboard types it (composed) finds the name the list holds
+        // decomposed, in either case ("C" alone selects Chad).
+        for (const QString& typed : {QStringLiteral(u"C\u00f4"), QStringLiteral(u"C\u00d4t")}) {
+            home.Edit(CHomeDlg::kSearchBoxId)->SetText(QString());
+            Countries().SetCurSel(3);
+            input::Type(typed);
+            EXPECT_EQ(Countries().GetCurSel(), 29) << typed.toStdString();
+        }
         ExpectNothingOpened();
     });
     EXPECT_TRUE(boxes.Boxes().empty());
