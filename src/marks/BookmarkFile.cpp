@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
 #include <memory>
@@ -295,12 +294,12 @@ CBookmarkFile::Rewrite CBookmarkFile::RewriteFile(const ScreenRef* first, const 
             const ssize_t n = ReadFull(ops, source.Get(), block.get(), kBlockSize);
             if (n < 0)
                 return failTemp(BookmarkStep::ReadFile, int(n), path);
-            // A trailing partial record is dropped here. The label is the record's first field.
+            // A trailing partial record is dropped here.
             for (ssize_t at = 0; at + ScreenRef::kSize <= n; at += ScreenRef::kSize) {
-                const char* record = block.get() + at;
-                static_assert(offsetof(ScreenRef, label) == 0);
-                if (!WidensTo(QByteArrayView(record, ScreenRef::kLabelSize), dropLabel))
-                    kept.append(record, ScreenRef::kSize);
+                const std::span<const char, ScreenRef::kSize> record(block.get() + at,
+                                                                     ScreenRef::kSize);
+                if (!WidensTo(ScreenRef::LabelField(record), dropLabel))
+                    kept.append(record.data(), ScreenRef::kSize);
             }
             if (std::size_t(n) < kBlockSize)
                 break; // the end

@@ -49,6 +49,11 @@ struct ScreenRef final
     static ScreenRef Unreadable();
     // The record held by exactly 76 stored bytes.
     static ScreenRef FromBytes(std::span<const char, kSize> bytes);
+    // The 64-byte label field of 76 stored bytes, in place (zero-padded as stored).
+    static QByteArrayView LabelField(std::span<const char, kSize> bytes)
+    {
+        return QByteArrayView(bytes.data(), kLabelSize);
+    }
 
     std::int32_t countryIndex() const { return GetLe(countryIndexLe); }
     std::int32_t recordOffset() const { return GetLe(recordOffsetLe); }
@@ -99,6 +104,7 @@ private:
 };
 
 static_assert(sizeof(ScreenRef) == ScreenRef::kSize);
+static_assert(offsetof(ScreenRef, label) == 0); // LabelField reads it in place
 static_assert(alignof(ScreenRef) == 1);
 static_assert(std::is_standard_layout_v<ScreenRef>);
 static_assert(std::is_trivially_copyable_v<ScreenRef>);
