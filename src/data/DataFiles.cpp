@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,17 +159,24 @@ namespace {
 // dangling links), as the handheld's file search reported them.
 template <typename Match> QString FirstEntry(const QString& folder, Match matches)
 {
-    const QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    QString best;
+    // A plain directory read: this runs before every read of a data file, and names are all it
+    // needs (no file information per entry).
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(folder).constData()),
+                                                  &::closedir);
+    if (!dir)
+        return {};
     QByteArray bestBytes;
-    for (const QString& name : names) {
-        if (!matches(name))
+    QString best;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const QByteArrayView bytes(entry->d_name);
+        if (bytes == "." || bytes == "..")
             continue;
-        const QByteArray bytes = QFile::encodeName(name);
-        if (best.isEmpty() || bytes < bestBytes) {
+        if (!best.isEmpty() && bytes >= QByteArrayView(bestBytes))
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (matches(name)) {
             best = name;
-            bestBytes = bytes;
+            bestBytes = bytes.toByteArray();
         }
     }
     return best.isEmpty() ? QString() : JoinPath(folder, best);
