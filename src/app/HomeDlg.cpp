@@ -79,7 +79,16 @@ bool CHomeDlg::InitScreen()
 
     historyList->SetHorizontalExtent(kHistoryExtent);
     EndWaitCursor();
+    SetTimer(kPreloadTimer, kPreloadDelayMs);
     return true;
+}
+
+void CHomeDlg::OnTimer(int id)
+{
+    if (id != kPreloadTimer)
+        return;
+    KillTimer(id);
+    PreloadFont(FontSpec{CCountryDlg::kNameFontHeight});
 }
 
 void CHomeDlg::ReportOpenFailure(OpenFailure failure)

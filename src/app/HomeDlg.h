@@ -71,6 +71,7 @@ protected:
     void OnNotify(const Notification& n) override;
     void OnPaint(CPaintDC& dc) override;
     void OnSettingChange() override;
+    void OnTimer(int id) override;
 
 private:
     // Binds the list controls and reads the search box's text into searchText.
@@ -92,6 +93,11 @@ private:
     void OnHistoryListSelect();
     // The whole country-list text of row `row`.
     QString CountryName(int row) const;
+
+    // Once the home screen is up, timer 1 loads the country screen's name font, so that the first
+    // country opened does not wait for it.
+    static constexpr int kPreloadTimer = 1;
+    static constexpr int kPreloadDelayMs = 100;
 
     CListBox* historyList = nullptr;
     CListBox* bookmarkList = nullptr;

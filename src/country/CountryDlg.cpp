@@ -60,7 +60,8 @@ bool CCountryDlg::InitScreen()
     header.UpdateFlag(countryIndex);
     CreateMenuBar();
     htmlPane = std::make_unique<CHtmlPane>(*this, kPaneX, kPaneY, kPaneWidth, kPaneHeight);
-    htmlPane->Create();
+    // Tree mode shows the pane only when a data screen opens.
+    htmlPane->Create(dataMode);
     ApplyMode();
     // The lists cover the tree and the pane when they are shown.
     for (CListBox* list : {marks.BookmarkList(), marks.HistoryList()}) {
@@ -84,23 +85,25 @@ void CCountryDlg::CreateMenuBar()
                 LoadString(kStrHistory),
                 LoadString(kStrHelp),
                 LoadString(kStrHelp)};
-    CMenuBar& bar = MenuBar();
     // Each step needs the one before it; the screen runs with what could be made.
-    if (bar.Create() && bar.LoadMenuBar(kToolMenuBar) && bar.LoadToolBar(kTreeToolBar) &&
-        bar.SetToolTips(toolTips))
-        bar.Show();
+    if (MenuBar().Create() && LoadMenuBarButtons(!dataMode))
+        MenuBar().Show();
 }
 
-void CCountryDlg::LoadMenuBarButtons(bool treeMode)
+bool CCountryDlg::LoadMenuBarButtons(bool treeMode)
 {
+    if (buttonsForTree == treeMode)
+        return true;
     CMenuBar& bar = MenuBar();
     bar.RemoveAllButtons();
     toolTips.resize(6);
     toolTips[4] = treeMode ? LoadString(kStrHelp) : LoadString(kStrCopy);
     toolTips[5] = LoadString(kStrHelp);
-    bar.LoadMenuBar(kToolMenuBar);
-    bar.LoadToolBar(treeMode ? kTreeToolBar : kDataToolBar);
-    bar.SetToolTips(toolTips);
+    const bool loaded = bar.LoadMenuBar(kToolMenuBar) &&
+                        bar.LoadToolBar(treeMode ? kTreeToolBar : kDataToolBar) &&
+                        bar.SetToolTips(toolTips);
+    buttonsForTree = loaded ? std::optional<bool>(treeMode) : std::nullopt;
+    return loaded;
 }
 
 void CCountryDlg::ApplyMode()

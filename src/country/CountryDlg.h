@@ -151,7 +151,8 @@ protected:
 private:
     // ---- screen, modes (CountryDlg.cpp) ----------------------------------------------------
     void CreateMenuBar();
-    void LoadMenuBarButtons(bool treeMode);
+    // Puts the buttons of tree mode or data mode on the menu bar, unless they are there already.
+    bool LoadMenuBarButtons(bool treeMode);
     void ApplyMode();
     void ArmModeTimer(); // after every change between tree mode and data mode
     void LeaveOrClose();
@@ -210,7 +211,8 @@ private:
 
     // ---- owned ------------------------------------------------------------------------------
     std::unique_ptr<CHtmlPane> htmlPane;
-    QStringList toolTips; // six entries: the Tool button, then the tool buttons
+    QStringList toolTips;               // six entries: the Tool button, then the tool buttons
+    std::optional<bool> buttonsForTree; // which buttons the menu bar holds, when loaded
 
     // ---- current country and screen ---------------------------------------------------------
     int countryIndex = 0;

@@ -21,10 +21,11 @@ CHtmlPane::~CHtmlPane()
     Destroy();
 }
 
-void CHtmlPane::Create()
+void CHtmlPane::Create(bool visible)
 {
-    view = parent.CreateHtmlView(kViewId, QRect(x, y, width, height));
-    view->SetFocus();
+    view = parent.CreateHtmlView(kViewId, QRect(x, y, width, height), visible);
+    if (visible)
+        view->SetFocus();
     view->Clear();
 }
 

@@ -30,9 +30,9 @@ public:
     CHtmlPane(const CHtmlPane&) = delete;
     CHtmlPane& operator=(const CHtmlPane&) = delete;
 
-    // Creates the view (visible, thin border, above the host's other controls), gives it the
-    // focus and empties it. A second Create replaces the first view.
-    void Create();
+    // Creates the view (thin border, above the host's other controls) and empties it; a visible
+    // view also gets the focus. A second Create replaces the first view.
+    void Create(bool visible = true);
     // Replaces the whole content with Document(text). Does nothing before Create.
     void SetContents(const QString& text);
     // One page up / down, but only on every second call: the toggle is shared by both

@@ -362,12 +362,12 @@ CHtmlView* CDialog::HtmlView(int id) const
     return dynamic_cast<CHtmlView*>(Control(id));
 }
 
-CHtmlView* CDialog::CreateHtmlView(int id, const QRect& clientRect)
+CHtmlView* CDialog::CreateHtmlView(int id, const QRect& clientRect, bool visible)
 {
     DestroyControl(id);
     auto view = std::make_unique<CHtmlView>(*this, id, screen->Client());
     view->SetGeometry(clientRect);
-    view->Show();
+    view->Show(visible);
     view->RaiseToTop();
     CHtmlView* created = view.get();
     controls.push_back(std::move(view));

@@ -95,9 +95,10 @@ public:
     CBitmapCtrl* Bitmap(int id) const;
     CTreeCtrl* Tree(int id) const;
     CHtmlView* HtmlView(int id) const;
-    // Creates an HTML view with control number `id` at `clientRect` (pixels), visible, thin
-    // border, above the other controls. Replaces an earlier control with the same number.
-    CHtmlView* CreateHtmlView(int id, const QRect& clientRect);
+    // Creates an HTML view with control number `id` at `clientRect` (pixels), visible unless
+    // `visible` is false, thin border, above the other controls. Replaces an earlier control with
+    // the same number.
+    CHtmlView* CreateHtmlView(int id, const QRect& clientRect, bool visible = true);
     void DestroyControl(int id);
     // The controls in creation order (z-order from bottom to top before any RaiseToTop).
     std::vector<CControl*> Controls() const;

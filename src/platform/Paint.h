@@ -43,5 +43,7 @@ private:
 // The font of cell height `font.cellHeight` pixels (ascent + descent) and the given weight, in the
 // program's face; cellHeight 0 gives the screen's font.
 QFont MakeFont(FontSpec font);
+// Loads the font `font` names now, so that its first use on a screen draws without the wait.
+void PreloadFont(FontSpec font);
 
 } // namespace vt

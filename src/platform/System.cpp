@@ -317,6 +317,12 @@ QFont MakeFont(FontSpec spec)
     return font;
 }
 
+void PreloadFont(FontSpec spec)
+{
+    // The metrics load the face at the chosen size, which drawing would otherwise do first.
+    (void)QFontMetrics(MakeFont(spec)).height();
+}
+
 CPaintDC::CPaintDC(QPainter& target) : painter(target) {}
 
 void CPaintDC::FillRect(const QRect& rect, const QColor& color)
