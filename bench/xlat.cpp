@@ -8,8 +8,11 @@
 //   xlat SCRIPT -- PROGRAM [ARGS...]
 //
 // Prints one line per measurement:
-//   startup <map ms> <painted ms> <changes>   exec to the window mapped, and to the last change
-//                                             of its pixels before they stayed still (settled)
+//   startup <map ms> <painted ms> <changes>   exec to the first window mapped, and to the last
+//                                             change of its pixels, and of any window mapped
+//                                             after it, before they stayed still (settled;
+//                                             a change no wider than 4 pixels, a text cursor
+//                                             blinking, does not count)
 //   NAME <first ms> <last ms> <changes>       a timed input: from sending it to the first change
 //                                             of the window's pixels, and to the last change
 //                                             before they settled
@@ -35,6 +38,9 @@
 //   move X Y                pointer motion only, then settles
 //   wait MS                 sleeps
 //   grab FILE               writes the window's pixels as a binary PPM
+// The start-up counts as settled when the pixels stayed still for 300 ms, or for
+// XLAT_STARTUP_SETTLE_MS when that is set; before the start the pointer is put in the screen's
+// bottom-right corner.
 // Lines starting with '#' and empty lines are skipped. Every untimed input also waits until the
 // pixels settle, so each timed input starts from a still screen. At the end the program gets
 // SIGTERM (SIGKILL if it is still there after 10 s); then every process it started that is
