@@ -23,6 +23,9 @@
 //   idle_rss_kb <kilobytes>                   the same sum of resident sizes (Rss; counts
 //                                             pages the processes share once per process)
 //   idle_procs <count>                        how many processes that was
+//   idle_unique_kb <kilobytes>                the resident pages of those processes, each
+//                                             counted once however many of them map it (from
+//                                             /proc/PID/pagemap; root only, else not printed)
 //   peak_rss_kb <kilobytes>                   the program's peak resident size (at its end)
 //
 // SCRIPT lines (coordinates in the program's own pixels, 240 x 320 for the device screen; they
@@ -54,6 +57,7 @@
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ipc.h>
 #include <sys/prctl.h>
@@ -64,6 +68,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +76,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -185,10 +191,58 @@ long RollupKb(pid_t pid, const std::string& name)
     return 0;
 }
 
+// Adds the page frames of pid's resident pages to `frames` (from /proc/PID/pagemap, for the
+// mappings smaps shows resident). False when the frame numbers cannot be read (they read as 0
+// without CAP_SYS_ADMIN).
+bool AddResidentFrames(pid_t pid, std::unordered_set<uint64_t>& frames)
+{
+    const std::string dir = "/proc/" + std::to_string(pid);
+    const int pagemap = open((dir + "/pagemap").c_str(), O_RDONLY | O_CLOEXEC);
+    if (pagemap < 0)
+        return true; // ended in between
+    const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+    std::ifstream smaps(dir + "/smaps");
+    std::vector<uint64_t> entries(16384);
+    uint64_t start = 0, end = 0;
+    bool readable = true;
+    for (std::string line; readable && std::getline(smaps, line);) {
+        const size_t dash = line.find('-');
+        const size_t space = line.find(' ');
+        if (dash != std::string::npos && space != std::string::npos && dash < space &&
+            line.find(':') > space) { // "start-end perms offset dev inode path"
+            start = std::strtoull(line.c_str(), nullptr, 16);
+            end = std::strtoull(line.c_str() + dash + 1, nullptr, 16);
+            continue;
+        }
+        if (line.compare(0, 4, "Rss:") != 0 || std::atol(line.c_str() + 4) == 0)
+            continue;
+        for (uint64_t at = start / page; readable && at < end / page;) {
+            const size_t count = size_t(std::min<uint64_t>(entries.size(), end / page - at));
+            const ssize_t got =
+                pread(pagemap, entries.data(), count * 8, off_t(at * 8)); // 8 bytes a page
+            if (got <= 0)
+                break;
+            for (size_t i = 0; i < size_t(got) / 8; ++i) {
+                if (!(entries[i] >> 63)) // not present
+                    continue;
+                const uint64_t frame = entries[i] & ((uint64_t(1) << 55) - 1);
+                if (frame == 0)
+                    readable = false;
+                frames.insert(frame);
+            }
+            at += uint64_t(got) / 8;
+        }
+    }
+    close(pagemap);
+    return readable;
+}
+
 void ReportIdleMemory()
 {
     long pss = 0, rss = 0;
     int procs = 0;
+    std::unordered_set<uint64_t> frames;
+    bool framesKnown = true;
     for (pid_t pid : Descendants()) {
         const long resident = RollupKb(pid, "Rss");
         if (resident == 0) // ended, or a zombie
@@ -196,8 +250,12 @@ void ReportIdleMemory()
         pss += RollupKb(pid, "Pss");
         rss += resident;
         ++procs;
+        framesKnown = framesKnown && AddResidentFrames(pid, frames);
     }
     std::printf("idle_pss_kb %ld\nidle_rss_kb %ld\nidle_procs %d\n", pss, rss, procs);
+    if (framesKnown)
+        std::printf("idle_unique_kb %llu\n",
+                    (unsigned long long)(frames.size() * size_t(sysconf(_SC_PAGESIZE)) / 1024));
     std::fflush(stdout);
 }
 
