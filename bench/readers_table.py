@@ -27,7 +27,7 @@ def runs(label):
                 parts = line.split()
                 if len(parts) >= 2:
                     fields[parts[0]] = parts[1:]
-        if "startup" in fields and "idle_unique_kb" in fields:
+        if "startup" in fields and "idle_pss_kb" in fields:
             found.append(fields)
     return found
 
@@ -50,7 +50,9 @@ for label, _ in programs:
         "mapped": statistics.median(float(d["startup"][0]) for d in data),
         "painted": [float(d["startup"][1]) for d in data],
         "pss": statistics.median(float(d["idle_pss_kb"][0]) for d in data) / 1024,
-        "unique": statistics.median(float(d["idle_unique_kb"][0]) for d in data) / 1024,
+        # Only as root (page frame numbers).
+        "unique": (statistics.median(float(d["idle_unique_kb"][0]) for d in data) / 1024
+                   if all("idle_unique_kb" in d for d in data) else float("nan")),
         "procs": statistics.median(int(d["idle_procs"][0]) for d in data),
     }
 

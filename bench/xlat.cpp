@@ -43,7 +43,8 @@
 //   grab FILE               writes the window's pixels as a binary PPM
 // The start-up counts as settled when the pixels stayed still for 300 ms, or for
 // XLAT_STARTUP_SETTLE_MS when that is set; before the start the pointer is put in the screen's
-// bottom-right corner.
+// bottom-right corner. A watch whose pixels still change after 30 s ends there (an endless
+// animation), with a note on stderr.
 // Lines starting with '#' and empty lines are skipped. Every untimed input also waits until the
 // pixels settle, so each timed input starts from a still screen. At the end the program gets
 // SIGTERM (SIGKILL if it is still there after 10 s); then every process it started that is
@@ -90,6 +91,7 @@ int logicalWidth = 240;
 int settleMs = 300;
 int startupSettleMs = 300; // XLAT_STARTUP_SETTLE_MS
 constexpr int kTimeoutMs = 5000;
+constexpr int kGiveUpMs = 30000; // an endless animation: the last change so far counts
 pid_t child = -1;
 
 XImage* shot = nullptr;
@@ -390,6 +392,10 @@ Watch PollChanges(double start, int firstWithinMs = kTimeoutMs, bool startup = f
         const double since = w.last < 0 ? now - start : now - start - w.last;
         if ((w.last >= 0 && since >= still) || (w.last < 0 && since >= firstWithinMs))
             return w;
+        if (now - start > kGiveUpMs) {
+            std::fprintf(stderr, "xlat: the pixels still change after %d ms\n", kGiveUpMs);
+            return w;
+        }
         tick += 1.0;
         if (tick < NowMs())
             tick = NowMs();
