@@ -41,7 +41,9 @@ print("| gesture | n | first, median | first, min–max | settled, median | sett
 print("|---|---|---|---|---|---|---|")
 order = ["find_type", "country_open", "tree_expand", "data_screen", "step_right", "step_left",
          "map_open", "bookmark_open"]
-for name in order + sorted(set(app) - set(order) - {"startup", "peak_rss_kb"}):
+not_gestures = {"startup", "peak_rss_kb", "idle_pss_kb", "idle_rss_kb", "idle_procs",
+                "idle_unique_kb"}
+for name in order + sorted(set(app) - set(order) - not_gestures):
     rows = app.get(name)
     if not rows:
         continue
