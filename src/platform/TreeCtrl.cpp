@@ -122,8 +122,6 @@ public:
             [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
                 UpdateIcon(previous);
                 UpdateIcon(current);
-                if (suppressCurrent)
-                    return;
                 this->notify(Notification{0, Notify::TreeSelChanged, TreeItem(current), false});
             });
         QObject::connect(this, &QTreeWidget::itemExpanded, this,
@@ -132,9 +130,8 @@ public:
                          [this](QTreeWidgetItem* item) { UserExpanded(item, false); });
     }
 
-    std::vector<QImage> images;
+    std::vector<QIcon> icons; // the image list's pictures, made once for every item showing one
     bool programExpand = false;
-    bool suppressCurrent = false;
     QTreeWidgetItem* dropItem = nullptr;
     bool hasDropTarget = false; // dropItem is set (read by the item delegate)
 
@@ -144,9 +141,8 @@ public:
             return;
         const int index =
             item->data(0, item == currentItem() ? kSelectedImageRole : kImageRole).toInt();
-        const QImage image =
-            index >= 0 && index < int(images.size()) ? images[std::size_t(index)] : QImage();
-        item->setIcon(0, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+        item->setIcon(0, index >= 0 && index < int(icons.size()) ? icons[std::size_t(index)]
+                                                                 : QIcon());
     }
 
 protected:
@@ -234,15 +230,15 @@ protected:
 
     void focusInEvent(QFocusEvent* event) override
     {
-        // The handheld's tree does not choose a current item when it gets the focus.
-        QTreeWidgetItem* before = currentItem();
-        suppressCurrent = true;
-        QTreeWidget::focusInEvent(event);
-        if (!before && currentItem()) {
-            setCurrentItem(nullptr);
-            clearSelection();
+        // The handheld's tree does not choose a current item when it gets the focus (the item
+        // view would make its first item current).
+        if (currentItem()) {
+            QTreeWidget::focusInEvent(event);
+        } else {
+            QAbstractScrollArea::focusInEvent(event);
+            setAttribute(Qt::WA_InputMethodEnabled, false);
+            viewport()->update();
         }
-        suppressCurrent = false;
         notify(Notification{0, Notify::SetFocus, {}, false});
     }
 
@@ -296,9 +292,11 @@ bool CTreeCtrl::Owns(TreeItem item) const
 void CTreeCtrl::SetImageList(const CImageList& list)
 {
     TreeWidget* tree = Tree(Widget());
-    tree->images.clear();
-    for (int i = 0; i < list.Count(); ++i)
-        tree->images.push_back(list.Image(i));
+    tree->icons.clear();
+    for (int i = 0; i < list.Count(); ++i) {
+        const QImage image = list.Image(i);
+        tree->icons.push_back(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+    }
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         tree->UpdateIcon(*it);
 }
