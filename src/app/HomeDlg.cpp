@@ -50,7 +50,6 @@ bool CHomeDlg::InitScreen()
     DataExchange();
     CreateMenuBar();
 
-    SetIcon(appIcon);
     BeginWaitCursor();
 
     OpenFailure failure = OpenFailure::None;
@@ -88,6 +87,7 @@ void CHomeDlg::OnTimer(int id)
     if (id != kPreloadTimer)
         return;
     KillTimer(id);
+    SetIcon(appIcon);
     PreloadFont(FontSpec{CCountryDlg::kNameFontHeight});
 }
 

@@ -303,8 +303,9 @@ QFont MakeFont(FontSpec spec)
     // Largest pixel size whose line height (ascent + descent) fits the cell. The sizes are
     // measured on copies of one loaded face at other sizes: loading the font anew for each size
     // tried would match it with fontconfig every time. The face is loaded at the size that
-    // usually wins (the line height is about 1.17 times the pixel size), so that load serves.
-    font.setPixelSize(std::max(1, cell * 100 / 117));
+    // usually wins (the face's line height is about 1.164 times the pixel size), so that load
+    // serves.
+    font.setPixelSize(std::max(1, int(std::lround(cell / 1.164))));
     QRawFont face = QRawFont::fromFont(font);
     int size = std::max(1, cell);
     for (; size > 1; --size) {
