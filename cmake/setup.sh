@@ -10,17 +10,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev qt6
           libgtest-dev libgmock-dev libbenchmark-dev libgl1-mesa-dev fonts-dejavu-core
           xvfb xauth xclip appstream desktop-file-utils python3 clang-format git)
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing missing packages: ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source "$(dirname "$0")/packages.sh"
+install_missing_packages "${packages[@]}"
 
 build_dir=$1; shift
 launcher=()
