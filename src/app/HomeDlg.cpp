@@ -50,6 +50,7 @@ bool CHomeDlg::InitScreen()
     DataExchange();
     CreateMenuBar();
 
+    SetIcon(appIcon);
     BeginWaitCursor();
 
     OpenFailure failure = OpenFailure::None;
@@ -87,7 +88,6 @@ void CHomeDlg::OnTimer(int id)
     if (id != kPreloadTimer)
         return;
     KillTimer(id);
-    SetIcon(appIcon);
     PreloadFont(FontSpec{CCountryDlg::kNameFontHeight});
 }
 

@@ -94,9 +94,8 @@ private:
     // The whole country-list text of row `row`.
     QString CountryName(int row) const;
 
-    // Once the home screen is up, timer 1 does what its first paint does not need: it gives the
-    // window its icon (every installed size, decoded) and loads the country screen's name font,
-    // so that the first country opened does not wait for it.
+    // Once the home screen is up, timer 1 loads the country screen's name font, which its first
+    // paint does not need, so that the first country opened does not wait for it.
     static constexpr int kPreloadTimer = 1;
     static constexpr int kPreloadDelayMs = 100;
 

@@ -5,12 +5,17 @@
 #include "platform/PlatformPrivate.h"
 #include "res/Resources.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QtEndian>
 
 namespace vt {
 
@@ -316,17 +321,127 @@ QString CDialog::Caption() const
     return d->caption;
 }
 
+namespace {
+
+// A window icon whose pictures are decoded only when the window system asks for a size (never on
+// the offscreen platform). A size is served as an icon made from the files would serve it: from
+// the smallest picture at least that large (else the largest), scaled down smoothly.
+class DeferredIconEngine final : public QIconEngine
+{
+public:
+    struct Picture
+    {
+        QString file; // empty: `image` is the picture
+        QSize size;
+        QImage image;
+    };
+
+    explicit DeferredIconEngine(std::vector<Picture> iconPictures)
+        : pictures(std::move(iconPictures))
+    {
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const Picture* best = BestMatch(size);
+        if (!best)
+            return {};
+        // A file's picture is decoded once: QPixmap keeps it in the pixmap cache.
+        QPixmap pm = best->file.isEmpty() ? QPixmap::fromImage(best->image) : QPixmap(best->file);
+        if (pm.width() > size.width() || pm.height() > size.height())
+            pm = pm.scaled(pm.size().scaled(size, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
+                           Qt::SmoothTransformation);
+        return pm;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPixmap pm = pixmap(rect.size(), mode, state);
+        QRect target(QPoint(), pm.size());
+        target.moveCenter(rect.center());
+        painter->drawPixmap(target, pm);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const Picture* best = BestMatch(size);
+        if (!best)
+            return {};
+        QSize actual = best->size;
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (const Picture& picture : pictures)
+                sizes.append(picture.size);
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new DeferredIconEngine(pictures); }
+
+    QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+
+private:
+    // Every picture is the normal one; the mode and the state do not choose.
+    const Picture* BestMatch(const QSize& size) const
+    {
+        const auto area = [](const QSize& s) { return qint64(s.width()) * s.height(); };
+        const qint64 wanted = area(size);
+        const Picture* best = nullptr;
+        for (const Picture& picture : pictures) {
+            const qint64 a = best ? area(best->size) : 0;
+            const qint64 b = area(picture.size);
+            // The smaller of two that are both large enough, else the larger.
+            const bool bothLarge = std::min(a, b) >= wanted;
+            if (!best || (bothLarge ? b < a : b > a))
+                best = &picture;
+        }
+        return best;
+    }
+
+    std::vector<Picture> pictures;
+};
+
+// The size a PNG file's header gives, read without an image reader (which would look through
+// the image-format plugins); invalid when the file is not a PNG.
+QSize PngSize(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(24);
+    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return {};
+    const auto field = [&head](int at) {
+        return int(qFromBigEndian<quint32>(head.constData() + at) & 0x7fffffffu);
+    };
+    return {field(16), field(20)};
+}
+
+} // namespace
+
 void CDialog::SetIcon(const QImage& icon)
 {
     // The desktop picks the size it shows (task bar, switcher, title): the program's desktop icon
     // at every size it is installed in, and `icon` for a size that set lacks.
-    QIcon window;
-    const QDir sizes(QStringLiteral(":/res/art/icon"), QStringLiteral("*.png"));
-    for (const QString& file : sizes.entryList(QDir::Files))
-        window.addFile(sizes.filePath(file));
-    if (!icon.isNull() && !window.availableSizes().contains(icon.size()))
-        window.addPixmap(QPixmap::fromImage(icon));
-    DeviceWindow::Instance()->setWindowIcon(window);
+    std::vector<DeferredIconEngine::Picture> pictures;
+    const QDir dir(QStringLiteral(":/res/art/icon"), QStringLiteral("*.png"));
+    for (const QString& file : dir.entryList(QDir::Files)) {
+        const QString path = dir.filePath(file);
+        const QSize size = PngSize(path);
+        if (!size.isEmpty())
+            pictures.push_back({path, size, {}});
+    }
+    const bool iconSizeMissing = std::none_of(pictures.begin(), pictures.end(),
+                                              [&](const auto& p) { return p.size == icon.size(); });
+    if (!icon.isNull() && iconSizeMissing)
+        pictures.push_back({QString(), icon.size(), icon});
+    DeviceWindow::Instance()->setWindowIcon(QIcon(new DeferredIconEngine(std::move(pictures))));
 }
 
 CControl* CDialog::Control(int id) const

@@ -63,9 +63,7 @@ TEST_F(HomeScreen, StartsWithEveryCountryInDatabaseOrderAndTheSearchBoxFocused)
         EXPECT_EQ(commands, (std::vector<int>{32783, 32797, 32798, 0, 32799}));
         EXPECT_EQ(tips, (QStringList{QString(), QStringLiteral("Bookmark"),
                                      QStringLiteral("History"), QStringLiteral("Help")}));
-        // The desktop shows the window's icon at the size it needs: every installed size, set
-        // once the home screen is up.
-        input::ProcessEvents(300);
+        // The desktop shows the window's icon at the size it needs: every installed size.
         const QList<QSize> sizes = TestAccess::Window()->windowIcon().availableSizes();
         for (const int size : {16, 32, 48, 64, 128, 256})
             EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
