@@ -85,10 +85,23 @@ bool CHomeDlg::InitScreen()
 
 void CHomeDlg::OnTimer(int id)
 {
-    if (id != kPreloadTimer)
+    if (id == kPreloadTimer) {
+        KillTimer(id);
+        PreloadFont(FontSpec{CCountryDlg::kNameFontHeight});
+    } else if (id == kPrepareTimer) {
+        KillTimer(id);
+        PrepareCountryScreen();
+    }
+}
+
+void CHomeDlg::PrepareCountryScreen()
+{
+    const int row = countryList ? countryList->GetCurSel() : -1;
+    if (row < 0 || !IsInFront() || (preparedCountry && preparedCountry->PreparedIndex() == row))
         return;
-    KillTimer(id);
-    PreloadFont(FontSpec{CCountryDlg::kNameFontHeight});
+    preparedCountry.reset();
+    preparedCountry = std::make_unique<CCountryDlg>();
+    preparedCountry->Prepare(row, countryDb);
 }
 
 void CHomeDlg::ReportOpenFailure(OpenFailure failure)
@@ -155,6 +168,9 @@ bool CHomeDlg::FilterMessage(const Message& msg)
     } else if (msg.id == msg::PenDown && msg.pt.y() < kListDismissBand) {
         marks.HideLists();
     }
+    if (msg.id == msg::PenDown && !listDropped && countryList &&
+        countryList->WindowRect().contains(msg.pt))
+        SetTimer(kPrepareTimer, kPrepareDelayMs);
     return CDialog::FilterMessage(msg);
 }
 
@@ -193,11 +209,14 @@ void CHomeDlg::OnCountryChosen()
 
 void CHomeDlg::OpenCountryScreen(int row, const QString& name)
 {
-    CCountryDlg country;
-    country.SetStartInfo(row, name, *countryList, *historyList, *bookmarkList);
-    country.SetDatabase(countryDb);
-    country.SetHistoryStore(&historyStore);
-    country.DoModal();
+    KillTimer(kPrepareTimer);
+    std::unique_ptr<CCountryDlg> country = std::move(preparedCountry);
+    if (!country || country->PreparedIndex() != row)
+        country = std::make_unique<CCountryDlg>();
+    country->SetStartInfo(row, name, *countryList, *historyList, *bookmarkList);
+    country->SetDatabase(countryDb);
+    country->SetHistoryStore(&historyStore);
+    country->DoModal();
 }
 
 void CHomeDlg::OpenCountryScreenAt(int row, const QString& name, const ScreenRef& ref)

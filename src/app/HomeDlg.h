@@ -12,7 +12,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace vt {
+
+class CCountryDlg;
 
 // The home screen (dialog 102): the "Find" box over the list of every country in database
 // order, the Tool menu and the Bookmark, History and Help tool buttons. It lives for the whole
@@ -98,6 +102,12 @@ private:
     // paint does not need, so that the first country opened does not wait for it.
     static constexpr int kPreloadTimer = 1;
     static constexpr int kPreloadDelayMs = 100;
+    // A tap on a country row opens its screen when the pen is lifted. Timer 2, started when the
+    // pen goes down on the list, makes that screen while the pen is still down (after the
+    // pressed row has been drawn); the lift then only shows it.
+    static constexpr int kPrepareTimer = 2;
+    static constexpr int kPrepareDelayMs = 10;
+    void PrepareCountryScreen();
 
     CListBox* historyList = nullptr;
     CListBox* bookmarkList = nullptr;
@@ -115,6 +125,7 @@ private:
     int listHeight = 0;
     CControl* countryListWindow = nullptr;
     HistoryStore historyStore;
+    std::unique_ptr<CCountryDlg> preparedCountry; // made by timer 2, for the row pressed
 };
 
 } // namespace vt

@@ -51,17 +51,23 @@ void CCountryDlg::SetHistoryStore(HistoryStore* store)
     marks.SetHistoryStore(store);
 }
 
+void CCountryDlg::Prepare(int index, CCountryDb& database)
+{
+    if (contentsMade || IsRunning())
+        return;
+    countryIndex = index;
+    SetDatabase(database);
+    MakeContents();
+    preparedIndex = index;
+}
+
 bool CCountryDlg::InitScreen()
 {
     page.SetCountryTitle(countryName);
     CWaitCursor wait;
     timerFired = false;
-    categories.Build(db);
-    header.UpdateFlag(countryIndex);
-    CreateMenuBar();
-    htmlPane = std::make_unique<CHtmlPane>(*this, kPaneX, kPaneY, kPaneWidth, kPaneHeight);
-    // Tree mode shows the pane only when a data screen opens.
-    htmlPane->Create(dataMode);
+    if (!contentsMade)
+        MakeContents();
     ApplyMode();
     // The lists cover the tree and the pane when they are shown.
     for (CListBox* list : {marks.BookmarkList(), marks.HistoryList()}) {
@@ -73,6 +79,17 @@ bool CCountryDlg::InitScreen()
     marks.CopyFromHome(homeBookmarkList, homeHistoryList);
     SetTimer(kTimer, kStartTimerMs);
     return true;
+}
+
+void CCountryDlg::MakeContents()
+{
+    categories.Build(db);
+    header.UpdateFlag(countryIndex);
+    CreateMenuBar();
+    htmlPane = std::make_unique<CHtmlPane>(*this, kPaneX, kPaneY, kPaneWidth, kPaneHeight);
+    // Tree mode shows the pane only when a data screen opens.
+    htmlPane->Create(dataMode);
+    contentsMade = true;
 }
 
 // ---- menu bar and modes ----------------------------------------------------------------------

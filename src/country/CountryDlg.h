@@ -91,6 +91,13 @@ public:
                       CListBox& homeHistoryList, CListBox& homeBookmarkList);
     void SetDatabase(CCountryDb& db);
     void SetHistoryStore(HistoryStore* store);
+    // Made ahead, before SetStartInfo: what the screen shows of country `index`, read from
+    // `database` (the tree, the flag, the menu bar's buttons and the page pane), none of it
+    // visible before DoModal, which then has only to show it. SetStartInfo must name the same
+    // country, and the screen starts on its tree.
+    void Prepare(int index, CCountryDb& database);
+    // The country Prepare made the screen for; none when it was not made ahead.
+    std::optional<int> PreparedIndex() const { return preparedIndex; }
     // Presets data mode (with ComposeFromScreenRef) so that the screen starts on a data screen.
     void SetDataMode(bool on) { dataMode = on; }
     // Both at once: data mode and the data screen `ref` names.
@@ -150,6 +157,8 @@ protected:
 
 private:
     // ---- screen, modes (CountryDlg.cpp) ----------------------------------------------------
+    // The parts InitScreen shows: the tree, the flag, the menu bar and the page pane.
+    void MakeContents();
     void CreateMenuBar();
     // Puts the buttons of tree mode or data mode on the menu bar, unless they are there already.
     bool LoadMenuBarButtons(bool treeMode);
@@ -213,6 +222,8 @@ private:
     std::unique_ptr<CHtmlPane> htmlPane;
     QStringList toolTips;               // six entries: the Tool button, then the tool buttons
     std::optional<bool> buttonsForTree; // which buttons the menu bar holds, when loaded
+    std::optional<int> preparedIndex;   // the country Prepare made the contents for
+    bool contentsMade = false;
 
     // ---- current country and screen ---------------------------------------------------------
     int countryIndex = 0;

@@ -111,6 +111,75 @@ TEST_F(HomeOpens, ATappedCountryIsRecordedInTheHistoryAndOpened)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// The screen a lift opens is made while the pen is down on the row. It must be the screen of the
+// row the pen is lifted on, the same as a quick tap gives, also when the pen slid to another row
+// after the screen was made.
+TEST_F(HomeOpens, AScreenMadeWhileThePenIsDownIsTheOneAQuickTapOpens)
+{
+    // What the country screen showed: its country, its tree's item count and category names,
+    // its flag.
+    struct Shown
+    {
+        int countryIndex = -1;
+        int items = 0;
+        QStringList categories;
+        QImage flag;
+    };
+    const auto openAndClose = [&](const std::function<void()>& gesture) {
+        Shown shown;
+        WhenFront(CCountryDlg::kDialogId, [&](CDialog& screen) {
+            auto& country = static_cast<CCountryDlg&>(screen);
+            const CTreeCtrl* tree = country.Categories().Control();
+            shown.countryIndex = country.CountryIndex();
+            shown.items = tree ? tree->GetCount() : -1;
+            for (int k = 1; tree && k <= country.Categories().CategoryCount(); ++k)
+                shown.categories.append(tree->GetItemText(country.Categories().CategoryItem(k)));
+            if (const CBitmapCtrl* flag = country.Bitmap(CCountryDlg::kFlag))
+                shown.flag = flag->GetImage();
+            country.PerformOK();
+        });
+        gesture();
+        input::ProcessEvents(20);
+        EXPECT_EQ(Device::Instance().Front(), &*home);
+        return shown;
+    };
+    struct Case
+    {
+        const char* what;
+        int pressed;
+        int lifted;
+    };
+    const Case cases[] = {{"held and lifted on its row", 1, 1},
+                          {"held, then slid to another row", 1, 8},
+                          {"held again on the row last opened", 8, 8},
+                          {"held on a row already made, lifted on another", 7, 2}};
+    DatabaseSource source = HomeSource();
+    for (const int row : {1, 2, 7, 8})
+        source.countries[size_t(row)].flag = MakeBmp(10 + row, 14, 0x102030u * quint32(row));
+    HomeFolder flagged(source);
+    Run([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const Shown tapped = openAndClose([&] { input::Tap(RowPoint(Countries(), c.lifted)); });
+            const Shown held = openAndClose([&] {
+                input::PenDown(RowPoint(Countries(), c.pressed));
+                input::ProcessEvents(60); // the screen is made after 10 ms
+                if (c.lifted != c.pressed)
+                    input::PenMove(RowPoint(Countries(), c.lifted));
+                input::PenUp(RowPoint(Countries(), c.lifted));
+            });
+            EXPECT_EQ(held.countryIndex, c.lifted);
+            EXPECT_EQ(held.countryIndex, tapped.countryIndex);
+            EXPECT_GT(held.items, 0);
+            EXPECT_EQ(held.items, tapped.items);
+            EXPECT_EQ(held.categories, tapped.categories);
+            EXPECT_FALSE(held.flag.isNull());
+            EXPECT_EQ(held.flag, tapped.flag);
+        }
+    });
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(HomeOpens, ABookmarkedDataScreenOpensInDataModeAndGoesToTheTopOfTheHistory)
 {
     CCountryDb db(folder.File(QStringLiteral("VTHomeData.cdb")));
