@@ -482,6 +482,7 @@ Device& Device::Instance()
             pal.setColor(QPalette::HighlightedText, Qt::white);
             QApplication::setPalette(pal);
         }
+        StartWindowIconDecode();
         theDevice.reset(new Device());
     }
     return *theDevice;

@@ -6,12 +6,16 @@
 #include "res/Resources.h"
 
 #include <algorithm>
+#include <future>
+#include <map>
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -323,17 +327,18 @@ QString CDialog::Caption() const
 
 namespace {
 
-// A window icon whose pictures are decoded only when the window system asks for a size (never on
-// the offscreen platform). A size is served as an icon made from the files would serve it: from
-// the smallest picture at least that large (else the largest), scaled down smoothly.
+// A window icon that knows its sizes without decoding its pictures: they come decoded from the
+// worker thread, or are decoded when the window system asks for a size (the offscreen platform
+// never does). A size is served as an icon made from the files would serve it: from the smallest
+// picture at least that large (else the largest), scaled down smoothly.
 class DeferredIconEngine final : public QIconEngine
 {
 public:
     struct Picture
     {
-        QString file; // empty: `image` is the picture
+        QString file;
         QSize size;
-        QImage image;
+        QImage image; // decoded already; null: `file` is decoded when a size needs it
     };
 
     explicit DeferredIconEngine(std::vector<Picture> iconPictures)
@@ -347,7 +352,7 @@ public:
         if (!best)
             return {};
         // A file's picture is decoded once: QPixmap keeps it in the pixmap cache.
-        QPixmap pm = best->file.isEmpty() ? QPixmap::fromImage(best->image) : QPixmap(best->file);
+        QPixmap pm = best->image.isNull() ? QPixmap(best->file) : QPixmap::fromImage(best->image);
         if (pm.width() > size.width() || pm.height() > size.height())
             pm = pm.scaled(pm.size().scaled(size, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
                            Qt::SmoothTransformation);
@@ -407,6 +412,12 @@ private:
     std::vector<Picture> pictures;
 };
 
+const QString kIconFolder = QStringLiteral(":/res/art/icon");
+
+// The desktop icon's pictures by file, decoded on a worker thread while the device window is
+// made; the home screen sets the icon just before its first paint.
+std::shared_future<std::map<QString, QImage>> iconDecode;
+
 // The size a PNG file's header gives, read without an image reader (which would look through
 // the image-format plugins); invalid when the file is not a PNG.
 QSize PngSize(const QString& path)
@@ -425,17 +436,39 @@ QSize PngSize(const QString& path)
 
 } // namespace
 
+void StartWindowIconDecode()
+{
+    // The offscreen platform never asks for the window icon's pictures.
+    if (iconDecode.valid() || QGuiApplication::platformName() == u"offscreen")
+        return;
+    iconDecode = std::async(std::launch::async, [] {
+                     std::map<QString, QImage> decoded;
+                     const QDir dir(kIconFolder, QStringLiteral("*.png"));
+                     for (const QString& file : dir.entryList(QDir::Files)) {
+                         const QString path = dir.filePath(file);
+                         decoded[path] = QImageReader(path, "png").read();
+                     }
+                     return decoded;
+                 }).share();
+    // The thread reads resources and image handlers: it ends before the application does.
+    qAddPostRoutine([] { iconDecode.wait(); });
+}
+
 void CDialog::SetIcon(const QImage& icon)
 {
     // The desktop picks the size it shows (task bar, switcher, title): the program's desktop icon
     // at every size it is installed in, and `icon` for a size that set lacks.
     std::vector<DeferredIconEngine::Picture> pictures;
-    const QDir dir(QStringLiteral(":/res/art/icon"), QStringLiteral("*.png"));
+    const std::map<QString, QImage> decoded =
+        iconDecode.valid() ? iconDecode.get() : std::map<QString, QImage>{};
+    const QDir dir(kIconFolder, QStringLiteral("*.png"));
     for (const QString& file : dir.entryList(QDir::Files)) {
         const QString path = dir.filePath(file);
-        const QSize size = PngSize(path);
+        const auto found = decoded.find(path);
+        const QImage image = found != decoded.end() ? found->second : QImage();
+        const QSize size = image.isNull() ? PngSize(path) : image.size();
         if (!size.isEmpty())
-            pictures.push_back({path, size, {}});
+            pictures.push_back({path, size, image});
     }
     const bool iconSizeMissing = std::none_of(pictures.begin(), pictures.end(),
                                               [&](const auto& p) { return p.size == icon.size(); });

@@ -186,6 +186,10 @@ extern int automationAnswer;
 // The boxes the automation hook answered, with the answer.
 std::vector<std::pair<MessageBoxRecord, int>>& AutomationAnsweredBoxes();
 
+// Starts decoding the window icon's pictures on a worker thread (not on the offscreen platform),
+// for CDialog::SetIcon.
+void StartWindowIconDecode();
+
 int RunPopupMenuAbove(int menuId, int popupIndex, QPoint bottomLeft);
 
 // The pop-up menu being shown: its items (command, text) and its rectangle on the display; false
