@@ -101,7 +101,7 @@ void CHomeDlg::PrepareCountryScreen()
         return;
     preparedCountry.reset();
     preparedCountry = std::make_unique<CCountryDlg>();
-    preparedCountry->Prepare(row, countryDb);
+    preparedCountry->Prepare(row, CountryName(row), countryDb);
 }
 
 void CHomeDlg::ReportOpenFailure(OpenFailure failure)

@@ -51,13 +51,15 @@ void CCountryDlg::SetHistoryStore(HistoryStore* store)
     marks.SetHistoryStore(store);
 }
 
-void CCountryDlg::Prepare(int index, CCountryDb& database)
+void CCountryDlg::Prepare(int index, const QString& name, CCountryDb& database)
 {
     if (contentsMade || IsRunning())
         return;
     countryIndex = index;
+    countryName = name;
     SetDatabase(database);
     MakeContents();
+    PaintAhead();
     preparedIndex = index;
 }
 

@@ -91,11 +91,11 @@ public:
                       CListBox& homeHistoryList, CListBox& homeBookmarkList);
     void SetDatabase(CCountryDb& db);
     void SetHistoryStore(HistoryStore* store);
-    // Made ahead, before SetStartInfo: what the screen shows of country `index`, read from
-    // `database` (the tree, the flag, the menu bar's buttons and the page pane), none of it
-    // visible before DoModal, which then has only to show it. SetStartInfo must name the same
-    // country, and the screen starts on its tree.
-    void Prepare(int index, CCountryDb& database);
+    // Made ahead, before SetStartInfo: what the screen shows of country `index` named `name`,
+    // read from `database` (the tree, the flag, the menu bar's buttons and the page pane), and
+    // painted once out of sight; none of it visible before DoModal, which then has only to show
+    // it. SetStartInfo must name the same country, and the screen starts on its tree.
+    void Prepare(int index, const QString& name, CCountryDb& database);
     // The country Prepare made the screen for; none when it was not made ahead.
     std::optional<int> PreparedIndex() const { return preparedIndex; }
     // Presets data mode (with ComposeFromScreenRef) so that the screen starts on a data screen.

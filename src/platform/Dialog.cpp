@@ -477,6 +477,18 @@ void CDialog::SetIcon(const QImage& icon)
     DeviceWindow::Instance()->setWindowIcon(QIcon(new DeferredIconEngine(std::move(pictures))));
 }
 
+void CDialog::PaintAhead()
+{
+    const qreal ratio = DeviceWindow::Instance()->devicePixelRatio();
+    for (QWidget* widget : {static_cast<QWidget*>(screen.data()), menuBar->Widget()}) {
+        if (widget->size().isEmpty())
+            continue;
+        QImage image(widget->size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        widget->render(&image);
+    }
+}
+
 CControl* CDialog::Control(int id) const
 {
     for (const auto& control : controls)

@@ -86,6 +86,9 @@ public:
     QString Caption() const;
     // The device window's icon while this screen runs.
     void SetIcon(const QImage& icon);
+    // Draws the screen and its menu bar, not yet shown, once into an image that is thrown away,
+    // so that their first paint on the display finds the glyphs and scaled pictures it needs.
+    void PaintAhead();
 
     // ---- controls by number (nullptr when there is no such control or it is of another kind) ----
     CControl* Control(int id) const;

@@ -77,6 +77,7 @@ public:
 
 private:
     friend class Device;
+    friend class CDialog;
     QWidget* Widget() const;
 
     CDialog& owner;
