@@ -37,6 +37,7 @@
 //   press X Y [NAME]        button 1 down at (X, Y), timed when NAME is given, then settles
 //   release X Y [NAME]      button 1 up
 //   click X Y NAME          press (timed as NAME.down), release (timed as NAME)
+//   tap X Y NAME            button 1 down and up at once, with no time between, timed as NAME
 //   key KEYSYM [NAME]       key down (timed), key up, e.g. "key Right step", "key r find"
 //   move X Y                pointer motion only, then settles
 //   wait MS                 sleeps
@@ -517,6 +518,20 @@ void Run(const std::vector<std::string>& lines)
             Pointer(x, y);
             XSync(dpy, False);
             Settle();
+        } else if (command == "tap") {
+            int x = 0, y = 0;
+            std::string name;
+            in >> x >> y >> name;
+            Pointer(x, y);
+            XSync(dpy, False);
+            Settle();
+            Timed(
+                name,
+                [](const void*) {
+                    Button(true);
+                    Button(false);
+                },
+                nullptr);
         } else if (command == "press" || command == "release" || command == "click") {
             int x = 0, y = 0;
             std::string name;

@@ -39,8 +39,8 @@ print("before they stayed still for 300 ms; ratio: first-change median / the flo
 print()
 print("| gesture | n | first, median | first, min–max | settled, median | settled, min–max | ratio |")
 print("|---|---|---|---|---|---|---|")
-order = ["find_type", "country_open", "tree_expand", "data_screen", "step_right", "step_left",
-         "map_open", "bookmark_open"]
+order = ["find_type", "country_open", "country_tap", "tree_expand", "data_screen", "step_right",
+         "step_left", "map_open", "bookmark_open"]
 not_gestures = {"startup", "peak_rss_kb", "idle_pss_kb", "idle_rss_kb", "idle_procs",
                 "idle_unique_kb"}
 for name in order + sorted(set(app) - set(order) - not_gestures):
