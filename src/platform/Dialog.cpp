@@ -412,7 +412,17 @@ private:
     std::vector<Picture> pictures;
 };
 
-const QString kIconFolder = QStringLiteral(":/res/art/icon");
+// The desktop icon's PNG files, one per size. Picked by suffix: a name filter would build a
+// regular expression.
+QStringList IconFiles()
+{
+    const QDir dir(QStringLiteral(":/res/art/icon"));
+    QStringList files;
+    for (const QString& file : dir.entryList(QDir::Files))
+        if (file.endsWith(u".png"))
+            files.append(dir.filePath(file));
+    return files;
+}
 
 // The desktop icon's pictures by file, decoded on a worker thread while the device window is
 // made; the home screen sets the icon just before its first paint.
@@ -443,11 +453,8 @@ void StartWindowIconDecode()
         return;
     iconDecode = std::async(std::launch::async, [] {
                      std::map<QString, QImage> decoded;
-                     const QDir dir(kIconFolder, QStringLiteral("*.png"));
-                     for (const QString& file : dir.entryList(QDir::Files)) {
-                         const QString path = dir.filePath(file);
+                     for (const QString& path : IconFiles())
                          decoded[path] = QImageReader(path, "png").read();
-                     }
                      return decoded;
                  }).share();
     // The thread reads resources and image handlers: it ends before the application does.
@@ -461,9 +468,7 @@ void CDialog::SetIcon(const QImage& icon)
     std::vector<DeferredIconEngine::Picture> pictures;
     const std::map<QString, QImage> decoded =
         iconDecode.valid() ? iconDecode.get() : std::map<QString, QImage>{};
-    const QDir dir(kIconFolder, QStringLiteral("*.png"));
-    for (const QString& file : dir.entryList(QDir::Files)) {
-        const QString path = dir.filePath(file);
+    for (const QString& path : IconFiles()) {
         const auto found = decoded.find(path);
         const QImage image = found != decoded.end() ? found->second : QImage();
         const QSize size = image.isNull() ? PngSize(path) : image.size();
