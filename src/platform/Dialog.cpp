@@ -15,7 +15,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -351,8 +350,8 @@ public:
         const Picture* best = BestMatch(size);
         if (!best)
             return {};
-        // A file's picture is decoded once: QPixmap keeps it in the pixmap cache.
-        QPixmap pm = best->image.isNull() ? QPixmap(best->file) : QPixmap::fromImage(best->image);
+        QPixmap pm =
+            QPixmap::fromImage(best->image.isNull() ? ReadPngResource(best->file) : best->image);
         if (pm.width() > size.width() || pm.height() > size.height())
             pm = pm.scaled(pm.size().scaled(size, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
                            Qt::SmoothTransformation);
@@ -454,7 +453,7 @@ void StartWindowIconDecode()
     iconDecode = std::async(std::launch::async, [] {
                      std::map<QString, QImage> decoded;
                      for (const QString& path : IconFiles())
-                         decoded[path] = QImageReader(path, "png").read();
+                         decoded[path] = ReadPngResource(path);
                      return decoded;
                  }).share();
     // The thread reads resources and image handlers: it ends before the application does.

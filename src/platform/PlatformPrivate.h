@@ -186,6 +186,10 @@ extern int automationAnswer;
 // The boxes the automation hook answered, with the answer.
 std::vector<std::pair<MessageBoxRecord, int>>& AutomationAnsweredBoxes();
 
+// A PNG picture of the program's resources, decoded by Qt's own PNG handler (no image-format
+// plugin is asked about it); a null image when it is missing or not a PNG.
+QImage ReadPngResource(const QString& path);
+
 // Starts decoding the window icon's pictures on a worker thread (not on the offscreen platform),
 // for CDialog::SetIcon.
 void StartWindowIconDecode();

@@ -3,6 +3,7 @@
 #include "platform/System.h"
 
 #include "platform/Paint.h"
+#include "platform/PlatformPrivate.h"
 #include "res/Resources.h"
 
 #include <QApplication>
@@ -61,6 +62,13 @@ QImage LoadBitmap(int id)
     }
     cache.emplace(id, image);
     return image;
+}
+
+QImage ReadPngResource(const QString& path)
+{
+    QImageReader reader(path);
+    DecodeAs(reader, "png");
+    return reader.read();
 }
 
 QImage LoadIcon(int id)
