@@ -46,6 +46,7 @@ public:
     int current = -1;
     int top = 0;
     int extent = 0;
+    bool barsPending = false; // UpdateBarsSoon has posted its call
 
     int RowHeight() const { return fontMetrics().height() + 1; }
     int VisibleRows() const
@@ -58,6 +59,7 @@ public:
 
     void UpdateBars()
     {
+        barsPending = false;
         // The scroll area shows or hides the bar when it hears of the range, so the bar's signals
         // stay on; setting the range may clamp the bar's old value into `top`, so it is set last.
         const int wanted = std::clamp(top, 0, MaxTop());
@@ -72,6 +74,23 @@ public:
         h->setPageStep(std::max(1, viewport()->width()));
         h->setSingleStep(8);
         viewport()->update();
+    }
+
+    // Rows added one after another (a screen filling its list) set the bars once, when events
+    // are next handled: each change of a bar's range posts an event to the scroll area. Adding
+    // rows never moves `top`, and whatever moves it sets the bars at once.
+    void UpdateBarsSoon()
+    {
+        if (barsPending)
+            return;
+        barsPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (barsPending)
+                    UpdateBars();
+            },
+            Qt::QueuedConnection);
     }
 
     void SetTop(int row)
@@ -264,7 +283,7 @@ int CListBox::AddString(const QString& text)
 {
     auto* list = List(Widget());
     list->rows.append(text);
-    list->UpdateBars();
+    list->UpdateBarsSoon();
     return int(list->rows.size()) - 1;
 }
 
@@ -276,7 +295,7 @@ int CListBox::InsertString(int index, const QString& text)
     list->rows.insert(index, text);
     if (list->current >= index)
         ++list->current;
-    list->UpdateBars();
+    list->UpdateBarsSoon();
     return index;
 }
 
