@@ -46,7 +46,6 @@ public:
     int current = -1;
     int top = 0;
     int extent = 0;
-    bool barsPending = false; // UpdateBarsSoon has posted its call
 
     int RowHeight() const { return fontMetrics().height() + 1; }
     int VisibleRows() const
@@ -57,40 +56,34 @@ public:
     }
     int MaxTop() const { return std::max(0, int(rows.size()) - VisibleRows()); }
 
+    // The scroll area shows or hides a bar when it hears of its range, through an event it posts
+    // to itself. Whether the range is empty is all it decides on, so it hears of the range only
+    // when that changes, not for every row added.
+    static void SetBarRange(QScrollBar* bar, int max)
+    {
+        const bool emptinessKept = (max <= 0) == (bar->maximum() <= bar->minimum());
+        const bool wasBlocked = bar->signalsBlocked();
+        if (emptinessKept)
+            bar->blockSignals(true);
+        bar->setRange(0, max);
+        bar->blockSignals(wasBlocked);
+    }
+
     void UpdateBars()
     {
-        barsPending = false;
-        // The scroll area shows or hides the bar when it hears of the range, so the bar's signals
-        // stay on; setting the range may clamp the bar's old value into `top`, so it is set last.
+        // Setting the range may clamp the bar's old value into `top`, so the value is set last.
         const int wanted = std::clamp(top, 0, MaxTop());
         QScrollBar* v = verticalScrollBar();
-        v->setRange(0, MaxTop());
+        SetBarRange(v, MaxTop());
         v->setPageStep(VisibleRows());
         v->setSingleStep(1);
         v->setValue(wanted);
         top = wanted;
         QScrollBar* h = horizontalScrollBar();
-        h->setRange(0, std::max(0, extent - viewport()->width()));
+        SetBarRange(h, std::max(0, extent - viewport()->width()));
         h->setPageStep(std::max(1, viewport()->width()));
         h->setSingleStep(8);
         viewport()->update();
-    }
-
-    // Rows added one after another (a screen filling its list) set the bars once, when events
-    // are next handled: each change of a bar's range posts an event to the scroll area. Adding
-    // rows never moves `top`, and whatever moves it sets the bars at once.
-    void UpdateBarsSoon()
-    {
-        if (barsPending)
-            return;
-        barsPending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (barsPending)
-                    UpdateBars();
-            },
-            Qt::QueuedConnection);
     }
 
     void SetTop(int row)
@@ -283,7 +276,7 @@ int CListBox::AddString(const QString& text)
 {
     auto* list = List(Widget());
     list->rows.append(text);
-    list->UpdateBarsSoon();
+    list->UpdateBars();
     return int(list->rows.size()) - 1;
 }
 
@@ -295,7 +288,7 @@ int CListBox::InsertString(int index, const QString& text)
     list->rows.insert(index, text);
     if (list->current >= index)
         ++list->current;
-    list->UpdateBarsSoon();
+    list->UpdateBars();
     return index;
 }
 
