@@ -518,27 +518,22 @@ void Run(const std::vector<std::string>& lines)
             Pointer(x, y);
             XSync(dpy, False);
             Settle();
-        } else if (command == "tap") {
+        } else if (command == "press" || command == "release" || command == "click" ||
+                   command == "tap") {
             int x = 0, y = 0;
             std::string name;
             in >> x >> y >> name;
             Pointer(x, y);
             XSync(dpy, False);
             Settle();
-            Timed(
-                name,
-                [](const void*) {
-                    Button(true);
-                    Button(false);
-                },
-                nullptr);
-        } else if (command == "press" || command == "release" || command == "click") {
-            int x = 0, y = 0;
-            std::string name;
-            in >> x >> y >> name;
-            Pointer(x, y);
-            XSync(dpy, False);
-            Settle();
+            if (command == "tap")
+                Timed(
+                    name,
+                    [](const void*) {
+                        Button(true);
+                        Button(false);
+                    },
+                    nullptr);
             if (command == "press" || command == "click")
                 Timed(
                     command == "click" ? name + ".down" : name, [](const void*) { Button(true); },
