@@ -99,7 +99,7 @@ void CHomeDlg::PrepareCountryScreen()
     const int row = countryList ? countryList->GetCurSel() : -1;
     if (row < 0 || !IsInFront() || (preparedCountry && preparedCountry->PreparedIndex() == row))
         return;
-    preparedCountry.reset();
+    preparedCountry.reset(); // the screen made before goes first: never two held at once
     preparedCountry = std::make_unique<CCountryDlg>();
     preparedCountry->Prepare(row, CountryName(row), countryDb);
 }

@@ -53,7 +53,7 @@ void CCountryDlg::SetHistoryStore(HistoryStore* store)
 
 void CCountryDlg::Prepare(int index, const QString& name, CCountryDb& database)
 {
-    if (contentsMade || IsRunning())
+    if (preparedIndex || IsRunning())
         return;
     countryIndex = index;
     countryName = name;
@@ -68,7 +68,7 @@ bool CCountryDlg::InitScreen()
     page.SetCountryTitle(countryName);
     CWaitCursor wait;
     timerFired = false;
-    if (!contentsMade)
+    if (!preparedIndex)
         MakeContents();
     ApplyMode();
     // The lists cover the tree and the pane when they are shown.
@@ -91,7 +91,6 @@ void CCountryDlg::MakeContents()
     htmlPane = std::make_unique<CHtmlPane>(*this, kPaneX, kPaneY, kPaneWidth, kPaneHeight);
     // Tree mode shows the pane only when a data screen opens.
     htmlPane->Create(dataMode);
-    contentsMade = true;
 }
 
 // ---- menu bar and modes ----------------------------------------------------------------------

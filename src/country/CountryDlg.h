@@ -223,7 +223,6 @@ private:
     QStringList toolTips;               // six entries: the Tool button, then the tool buttons
     std::optional<bool> buttonsForTree; // which buttons the menu bar holds, when loaded
     std::optional<int> preparedIndex;   // the country Prepare made the contents for
-    bool contentsMade = false;
 
     // ---- current country and screen ---------------------------------------------------------
     int countryIndex = 0;
