@@ -84,22 +84,15 @@ struct WideByte
 const std::array<WideByte, 256>& WideTable()
 {
     static const std::array<WideByte, 256> table = [] {
-        // The code page gives one UTF-16 unit per byte: all 256 bytes are decoded in one call,
-        // byte by byte only if that ever does not hold.
+        // The code page gives one UTF-16 unit per byte: all 256 bytes are decoded in one call.
         std::array<char, 256> bytes{};
         for (int b = 0; b < 256; ++b)
             bytes[size_t(b)] = char(b);
-        QStringDecoder all(kCodePage);
-        const QString together = all.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        QStringDecoder decoder(kCodePage);
+        const QString all = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
         std::array<WideByte, 256> t{};
         for (int b = 0; b < 256; ++b) {
-            QString wide;
-            if (together.size() == 256) {
-                wide = together.mid(b, 1);
-            } else {
-                QStringDecoder decoder(kCodePage);
-                wide = decoder.decode(QByteArrayView(&bytes[size_t(b)], 1));
-            }
+            QString wide = all.mid(b, 1);
             // ASCII has nothing to decompose.
             if (b >= 0x80)
                 wide = wide.normalized(QString::NormalizationForm_D);
