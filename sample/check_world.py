@@ -20,16 +20,26 @@ import sys
 DATED = {
     'Land use', 'Irrigated land', 'Population', 'Population density', 'Age structure', 'Median age',
     'Population growth rate', 'Birth rate', 'Death rate', 'Net migration rate', 'Urbanization',
-    'Major urban areas - population', 'Sex ratio', 'Infant mortality rate', 'Life expectancy at birth',
-    'Total fertility rate', 'Health expenditures', 'Physicians density', 'Literacy', 'Ethnic groups',
-    'Religions', 'GDP (purchasing power parity)', 'GDP (official exchange rate)', 'GDP - real growth rate',
-    'GDP - per capita (PPP)', 'GDP - composition, by sector of origin', 'Inflation rate (consumer prices)',
-    'Labor force', 'Unemployment rate', 'Population below poverty line', 'Public debt', 'Exports',
-    'Exports - partners', 'Imports', 'Imports - partners', 'Electricity - production',
-    'Electricity - consumption', 'Electricity - installed generating capacity', 'Internet users',
-    'Telephones - fixed lines', 'Telephones - mobile cellular', 'Airports', 'Heliports', 'Railways',
-    'Roadways', 'Waterways',
+    'Major urban areas - population', 'Sex ratio', "Mother's mean age at first birth",
+    'Maternal mortality ratio', 'Infant mortality rate', 'Life expectancy at birth', 'Total fertility rate',
+    'Drinking water source', 'Sanitation facility access', 'Health expenditure', 'Physician density',
+    'Hospital bed density', 'Obesity - adult prevalence rate', 'Literacy', 'Education expenditure',
+    'School life expectancy', 'Carbon dioxide emissions', 'Waste and recycling', 'Total water withdrawal',
+    'Total renewable water resources', 'Exchange rates', 'Real GDP (purchasing power parity)',
+    'Real GDP growth rate', 'Real GDP per capita', 'GDP (official exchange rate)',
+    'Inflation rate (consumer prices)', 'GDP - composition, by sector of origin',
+    'GDP - composition, by end use', 'Labor force', 'Unemployment rate',
+    'Youth unemployment rate (ages 15-24)', 'Population below poverty line', 'Gini Index coefficient',
+    'Remittances', 'Budget', 'Public debt', 'Taxes and other revenues', 'Current account balance',
+    'Exports', 'Exports - partners', 'Exports - commodities', 'Imports', 'Imports - partners',
+    'Imports - commodities', 'Reserves of foreign exchange and gold', 'Electricity access', 'Electricity',
+    'Electricity generation sources', 'Nuclear energy', 'Coal', 'Petroleum', 'Natural gas',
+    'Energy consumption per capita', 'Internet users', 'Broadband - fixed subscriptions',
+    'Telephones - fixed lines', 'Telephones - mobile cellular', 'Airports', 'Heliports', 'Railways', 'Ports',
+    'Merchant marine', 'Military expenditures',
 }
+# Lists that are figures only where they give shares: dated when they hold a percentage.
+DATED_SHARES = {'Ethnic groups', 'Religions', 'Languages'}
 OLDEST_YEAR = 2000
 NEWEST_YEAR = 2026
 YEAR = re.compile(r'\((?:[A-Z][a-z]+\.? )?((?:19|20)\d\d)(?:[-/](?:19|20)?\d\d)?(?: [a-z][a-z. ]*)?\)')
@@ -59,15 +69,24 @@ KNOWN = [
     ('CA', 'Coastline', 'km', 202080, 0.03),
     ('IN', 'Coastline', 'km', 7000, 0.05),
     ('IT', 'Coastline', 'km', 7600, 0.05),
-    ('GB', 'Population', 'people', 66e6, 0.08),
-    ('CN', 'Population', 'people', 1.39e9, 0.06),
-    ('BR', 'Population', 'people', 2.06e8, 0.08),
     ('US', 'Area', 'sq km', 9833517, 0.02),
     ('RU', 'Area', 'sq km', 17098242, 0.01),
     ('CA', 'Area', 'sq km', 9984670, 0.01),
-    ('JP', 'Life expectancy at birth', 'years', 84, 0.05),
-    ('ZM', 'Life expectancy at birth', 'years', 55, 0.15),
-    ('KE', 'Life expectancy at birth', 'years', 64, 0.15),
+    # Facts of today (2024 and 2025), with room for the difference between estimates.
+    ('GB', 'Population', 'people', 69e6, 0.05),
+    ('CN', 'Population', 'people', 1.41e9, 0.03),
+    ('IN', 'Population', 'people', 1.44e9, 0.05),
+    ('US', 'Population', 'people', 3.40e8, 0.04),
+    ('BR', 'Population', 'people', 2.12e8, 0.06),
+    ('NG', 'Population', 'people', 2.3e8, 0.10),
+    ('DE', 'Population', 'people', 8.4e7, 0.03),
+    ('JP', 'Life expectancy at birth', 'years', 84.5, 0.03),
+    ('ZM', 'Life expectancy at birth', 'years', 66, 0.08),
+    ('KE', 'Life expectancy at birth', 'years', 66, 0.10),
+    ('JP', 'Median age', 'years', 49.5, 0.05),
+    ('NE', 'Total fertility rate', 'children', 6.1, 0.15),
+    ('GB', 'Internet users', '%', 96, 0.05),
+    ('US', 'Real GDP per capita', '$', 74000, 0.15),
     ('GB', 'Internet country code', 'text', '.uk', None),
     ('US', 'Currency code', 'text', 'USD', None),
     ('CH', 'Currency code', 'text', 'CHF', None),
@@ -75,6 +94,12 @@ KNOWN = [
     ('XK', 'Telephone country code', 'text', '+383', None),
     ('GB', 'Driving side', 'text', 'side of the road: left', None),
     ('US', 'Driving side', 'text', 'side of the road: right', None),
+    ('MM', 'Capital', 'contains', 'Nay Pyi Taw', None),
+    ('BI', 'Capital', 'contains', 'Gitega', None),
+    ('TZ', 'Capital', 'contains', 'Dodoma', None),
+    ('KZ', 'Capital', 'contains', 'Astana', None),
+    ('GB', 'Executive branch', 'contains', 'Charles III', None),
+    ('FR', 'Land boundaries', 'contains', 'Germany 418 km', None),
 ]
 
 SCALE = {'million': 1e6, 'billion': 1e9, 'trillion': 1e12}
@@ -111,14 +136,25 @@ def bmp_size(path):
 class World:
     def __init__(self, root):
         self.root = root
-        self.codes = [line.split('\t')[0] for line in read_list(os.path.join(root, 'countries.txt'))]
-        self.subs = [line.strip() for line in read_list(os.path.join(root, 'categories.txt'))
-                     if line[0] in ' \t']
+        self.names = [tuple(line.split('\t', 1)) for line in read_list(os.path.join(root, 'countries.txt'))]
+        self.codes = [code for code, _ in self.names]
+        categories = read_list(os.path.join(root, 'categories.txt'))
+        self.subs = [line.strip() for line in categories if line[0] in ' \t']
+        self.cats = [line for line in categories if line[0] not in ' \t']
+        self.index = {sub: i for i, sub in enumerate(self.subs)}
+        self.pages = {}
 
     def page(self, row, sub):
-        if sub not in self.subs:
+        """The text of a data screen (read once), or None when it has no file."""
+        key = (row, sub)
+        if key not in self.pages:
+            self.pages[key] = self.read(row, sub)
+        return self.pages[key]
+
+    def read(self, row, sub):
+        if sub not in self.index:
             return None
-        path = os.path.join(self.root, 'data', '%03d' % (row + 1), '%03d.html' % (self.subs.index(sub) + 1))
+        path = os.path.join(self.root, 'data', '%03d' % (row + 1), '%03d.html' % (self.index[sub] + 1))
         if not os.path.exists(path):
             return None
         with open(path, encoding='utf-8') as f:
@@ -148,7 +184,7 @@ def check(world):
                     fail(code, sub, 'number "%s" in no declared format' % s)
             if re.search(r'(?<![\d,.])\d{1,3}\.\d{3} (km|sq km)\b', text):
                 fail(code, sub, 'length or area with three decimals (a thousands separator?): ' + text)
-            if sub in DATED:
+            if sub in DATED or (sub in DATED_SHARES and '%' in text):
                 years = [int(y) for y in YEAR.findall(text)]
                 if not years:
                     fail(code, sub, 'figure without its year')
@@ -239,6 +275,10 @@ def check(world):
             fail(code, sub, 'missing (expected %s %s)' % (expected, unit))
             continue
         plain = html.unescape(re.sub(r'<[^>]+>', '', text))
+        if unit == 'contains':
+            if expected not in plain:
+                fail(code, sub, '"%s" does not name %s' % (plain, expected))
+            continue
         if tolerance is None:
             if plain.strip() != expected:
                 fail(code, sub, '"%s", expected "%s"' % (plain, expected))
@@ -246,6 +286,8 @@ def check(world):
         value = number(part(text, 'total') or part(text, 'total population') or plain)
         if value is None or abs(value - expected) > tolerance * expected:
             fail(code, sub, '%s, expected %g %s within %d %%' % (plain, expected, unit, round(tolerance * 100)))
+    from check_pages import check_pages  # noqa: E402 (it reads this module's helpers)
+    failures.extend(check_pages(world))
     return failures
 
 

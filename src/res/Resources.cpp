@@ -106,7 +106,8 @@ constexpr std::array kAboutControls{
     ControlTemplate{
         kNoControlId, ControlKind::Text, 7, 47, 121, 67, 0,
         VT_WEB_ADDRESS u"\r\nCopyright (c) 2026 The Vantorel developers. MIT License.\r\n\r\n"
-                       u"*Based on open country data\r\n\r\nFor support on this product, "
+                       u"*World database: The World Factbook, final edition (2025)\r\n\r\nFor "
+                       u"support on this product, "
                        u"\r\nemail: " VT_SUPPORT_MAIL,
         0},
 };

@@ -85,7 +85,9 @@ TEST(AboutBox, ShowsTheNamesInBoldAndTheBuildLineFromTheStringTable)
         shown.note.startsWith(QStringLiteral("https://vantorel.example/\r\nCopyright (c) 2026 The "
                                              "Vantorel developers. MIT License.\r\n")));
     EXPECT_FALSE(shown.note.contains(QStringLiteral("rights reserved")));
-    EXPECT_TRUE(shown.note.contains(QStringLiteral("\r\n\r\n*Based on open country data\r\n\r\n"
+    // The edition the World database's facts are from.
+    EXPECT_TRUE(shown.note.contains(QStringLiteral("\r\n\r\n*World database: The World Factbook, "
+                                                   "final edition (2025)\r\n\r\n"
                                                    "For support on this product, \r\nemail: "
                                                    "support@vantorel.example")));
     EXPECT_EQ(shown.logo, QSize(32, 32));

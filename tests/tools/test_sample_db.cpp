@@ -105,9 +105,11 @@ TEST_F(SampleDatabase, ListsEveryCountryAlphabeticallyWithItsCode)
 
 TEST_F(SampleDatabase, CategoriesComeInTheHelpPagesOrder)
 {
-    const QStringList helpOrder = {u"Introduction"_s,   u"Geography"_s, u"People"_s,
-                                   u"Government"_s,     u"Economy"_s,   u"Communications"_s,
-                                   u"Transportation"_s, u"Military"_s,  u"Transnational Issues"_s};
+    // Environment is defined on the Geography page of the help, Energy on the Economy page.
+    const QStringList helpOrder = {u"Introduction"_s, u"Geography"_s,           u"People"_s,
+                                   u"Environment"_s,  u"Government"_s,          u"Economy"_s,
+                                   u"Energy"_s,       u"Communications"_s,      u"Transportation"_s,
+                                   u"Military"_s,     u"Transnational Issues"_s};
     const std::vector<TreeCategory> tree = db.ReadTree();
     ASSERT_GE(tree.size(), 4u);
     qsizetype previous = -1;
@@ -141,13 +143,17 @@ TEST_F(SampleDatabase, WellKnownFactsAsTheSourcesGiveThem)
         {"DE", u"Germany", u"Capital", u"Berlin"},
         {"DE", u"Germany", u"Internet country code", u".de"},
         {"JP", u"Japan", u"Capital", u"Tokyo"},
-        {"US", u"United States", u"Area", u"<b>total:</b> 9,826,675 sq km"},
+        {"US", u"United States", u"Area", u"<b>total:</b> 9,833,517 sq km — 4th of 237"},
         {"JP", u"Japan", u"Coastline", u"<b>total:</b> 29,751 km"},
-        {"GB", u"United Kingdom", u"Population", u"<b>total:</b> 64,088,222 (July 2015 est.)"},
+        {"GB", u"United Kingdom", u"Population",
+         u"<b>total:</b> 68,751,311 (2025 est.) — 22nd of 233"},
+        {"GB", u"United Kingdom", u"Executive branch", u"King Charles III"},
+        {"MM", u"Myanmar", u"Capital", u"Nay Pyi Taw"},
+        {"TR", u"Türkiye", u"Land boundaries", u"Syria"},
         {"GB", u"United Kingdom", u"Internet country code", u".uk"},
         {"BR", u"Brazil", u"Capital", u"Brasília"},
-        {"CI", u"Ivory Coast", u"Country name", u"Côte d'Ivoire"},
-        {"CW", u"Curacao", u"Languages", u"Papiamentu"},
+        {"CI", u"Côte d'Ivoire", u"Country name", u"Republic of Côte d'Ivoire"},
+        {"CW", u"Curaçao", u"Languages", u"Papiamento (official)"},
         {"CH", u"Switzerland", u"Currency code", u"CHF"},
         {"FR", u"France", u"Dependency status", vt::kNoDataText},
     };
