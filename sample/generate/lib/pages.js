@@ -111,7 +111,7 @@ const withListNames = (fn) => (c, ctx) => listNames(fn(c, ctx), ctx);
 // names ("Keir Starmer"). Roman numerals stay.
 function properNames(t) {
   const word = (w) => (/^(?:OF|THE|DE|DES|DU|LA|LE|ES|EL|AND)$/.test(w) ? w.toLowerCase() : w[0] + w.slice(1).toLowerCase());
-  return renameInText(t.replace(/\b[A-Z][A-Z'’]+(?:-[A-Z][A-Z'’]*)*\b/g, (m) => (/^[IVXLC]+$/.test(m) || m.length < 3 ? m
+  return renameInText(t.replace(/(?<![\p{L}])\p{Lu}[\p{Lu}'’]+(?:-\p{Lu}[\p{Lu}'’]*)*(?![\p{L}])/gu, (m) => (/^[IVXLC]+$/.test(m) || m.length < 3 ? m
     : m.split('-').map((w, i) => (i === 0 ? w[0] + w.slice(1).toLowerCase() : word(w))).join('-'))));
 }
 
