@@ -151,6 +151,9 @@ void CHomeDlg::OnSearchChanged()
 bool CHomeDlg::FilterMessage(const Message& msg)
 {
     const bool isKey = msg.id == msg::KeyDown || msg.id == msg::KeyUp;
+    // Escape closes a dropped-down list, not the screen (which would end the program).
+    if (msg.id == msg::KeyDown && msg.wParam == vk::Escape && marks.HideShownList())
+        return true;
     const bool listDropped =
         (bookmarkList && bookmarkList->IsVisible()) || (historyList && historyList->IsVisible());
     if (isKey && (msg.wParam == vk::Up || msg.wParam == vk::Down) && !listDropped && countryList) {

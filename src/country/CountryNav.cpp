@@ -18,6 +18,9 @@ constexpr QPoint kCopyMenuCorner{66, 254};
 
 bool CCountryDlg::FilterMessage(const Message& m)
 {
+    // Escape closes a dropped-down list, not the screen.
+    if (m.id == msg::KeyDown && m.wParam == vk::Escape && marks.HideShownList())
+        return true;
     // Any message carrying 37 or 39 steps: the key-down and the key-up of one press, and the
     // posted MsgStepCountry. Only every second one steps, so one press steps once.
     if (m.wParam == vk::Left || m.wParam == vk::Right) {

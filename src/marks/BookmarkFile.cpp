@@ -232,9 +232,9 @@ public:
     // Adds one record to the new content.
     void Append(const ScreenRef& ref) { kept.append(ref.Bytes().data(), ScreenRef::kSize); }
 
-    // Adds the old file's whole records, in file order, except those labelled `dropLabel`. A
-    // trailing partial record is dropped.
-    bool AppendOld(const QString& dropLabel)
+    // Adds the old file's whole records, in file order, except those labelled with one of
+    // `dropLabels`. A trailing partial record is dropped.
+    bool AppendOld(const QStringList& dropLabels)
     {
         if (!source.Valid())
             return true;
@@ -248,7 +248,9 @@ public:
             for (ssize_t at = 0; at + ScreenRef::kSize <= n; at += ScreenRef::kSize) {
                 const std::span<const char, ScreenRef::kSize> record(block.get() + at,
                                                                      ScreenRef::kSize);
-                if (!WidensTo(ScreenRef::LabelField(record), dropLabel))
+                const QByteArrayView label = ScreenRef::LabelField(record);
+                if (std::none_of(dropLabels.begin(), dropLabels.end(),
+                                 [&](const QString& drop) { return WidensTo(label, drop); }))
                     kept.append(record.data(), ScreenRef::kSize);
             }
             if (std::size_t(n) < kBlockSize)
@@ -426,10 +428,15 @@ bool CBookmarkFile::AddEntry(const ScreenRef& ref)
     if (!change.Begin() || !change.CreateTemp())
         return false;
     change.Append(ref);
-    return change.AppendOld(ref.Label()) && change.Commit();
+    return change.AppendOld({ref.Label()}) && change.Commit();
 }
 
 RemoveResult CBookmarkFile::RemoveEntry(const QString& label)
+{
+    return RemoveEntries({label});
+}
+
+RemoveResult CBookmarkFile::RemoveEntries(const QStringList& labels)
 {
     if (path.isEmpty()) {
         lastFailure.reset();
@@ -440,8 +447,9 @@ RemoveResult CBookmarkFile::RemoveEntry(const QString& label)
         return RemoveResult::Failed;
     if (!change.HasRecords())
         return RemoveResult::AbsentOrEmpty;
-    return change.CreateTemp() && change.AppendOld(label) && change.Commit() ? RemoveResult::Done
-                                                                             : RemoveResult::Failed;
+    return change.CreateTemp() && change.AppendOld(labels) && change.Commit()
+               ? RemoveResult::Done
+               : RemoveResult::Failed;
 }
 
 bool CBookmarkFile::Clear()
@@ -463,6 +471,22 @@ std::int32_t CBookmarkFile::GetLength()
         lastLength = std::int32_t(std::min(size - size % ScreenRef::kSize, kMax));
     }
     return lastLength;
+}
+
+ScreenRef CBookmarkFile::FindEntry(const QString& label) const
+{
+    Fd file(ops, OpenRegular(ops, QFile::encodeName(path), O_RDONLY));
+    if (!file.Valid())
+        return ScreenRef::Unreadable();
+    char bytes[ScreenRef::kSize];
+    for (;;) {
+        const ssize_t n = ReadFull(ops, file.Get(), bytes, sizeof bytes);
+        if (n < ScreenRef::kSize)
+            return ScreenRef::Unreadable(); // the end, a trailing partial record, or an error
+        const std::span<const char, ScreenRef::kSize> record(bytes);
+        if (WidensTo(ScreenRef::LabelField(record), label))
+            return ScreenRef::FromBytes(record);
+    }
 }
 
 std::optional<QStringList> CBookmarkFile::ReadAllLabels() const

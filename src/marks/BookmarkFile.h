@@ -107,8 +107,16 @@ public:
     // file is then unchanged and LastFailure() says why.
     bool AddEntry(const ScreenRef& ref);
 
+    // The newest record whose label equals `label` (exactly, letter case significant): how a
+    // list row finds its own record, wherever another copy of the program has moved it.
+    // countryIndex() is ScreenRef::kUnreadable when no record has the label or the file cannot be
+    // read.
+    ScreenRef FindEntry(const QString& label) const;
+
     // Drops every record whose label equals `label` (exactly, letter case significant).
     RemoveResult RemoveEntry(const QString& label);
+    // Drops every record whose label is one of `labels`, in one rewrite.
+    RemoveResult RemoveEntries(const QStringList& labels);
 
     // Makes the file empty (creates it empty when absent). False when that failed; the file
     // is then unchanged and LastFailure() says why.

@@ -32,9 +32,9 @@ constexpr int kCountryClearAllIndex = 2;
 // A country screen's bookmark list that holds fewer rows than this has no entries: only its
 // fixed rows, which the home screen's list must not get back.
 constexpr int kBookmarkRowsWithEntry = 4;
-// The home bookmark list has one leading row fewer than the country screen's, whose layout
-// CBookmarkFile::ReadEntry counts rows in.
-constexpr int kHomeToFileRow = 1;
+// The first entry row of a bookmark list: below "---Clear All---".
+constexpr int kHomeFirstEntry = 2;
+constexpr int kCountryFirstEntry = 3;
 
 QString Text(const char16_t* text)
 {
@@ -59,6 +59,11 @@ void CMarkLists::SetLists(CListBox* bookmarks, CListBox* history)
 {
     bookmarkList = bookmarks;
     historyList = history;
+    // "-" from the keyboard reaches "---Mark this---" and "---Clear All---" without running
+    // them; Enter or Space does.
+    for (CListBox* list : {bookmarkList, historyList})
+        if (list)
+            list->SetCommandRowPrefix(QStringLiteral("---"));
 }
 
 void CMarkLists::ShowBox(const QString& text, const char16_t* caption, MbIcon icon)
@@ -135,8 +140,10 @@ CMarkLists::Choice CMarkLists::OnBookmarkListSelect()
         return {};
     }
 
-    const int fileRow = layout == Layout::Country ? row : row + kHomeToFileRow;
-    const ScreenRef ref = CBookmarkFile(bookmarkFolder).ReadEntry(fileRow);
+    // The row's own record, found by its label: another copy of the program may have rewritten
+    // the file since the list was filled, so a position could name another page. A label the
+    // file no longer holds is reported as not found.
+    const ScreenRef ref = CBookmarkFile(bookmarkFolder).FindEntry(bookmarkList->GetText(row));
     if (!IsOpenable(ref)) {
         ShowBox(Text(kBookmarkNotFoundText), kBookmarkErrorCaption, MbIcon::Stop);
         return {};
@@ -148,10 +155,15 @@ void CMarkLists::ClearBookmarks()
 {
     if (!Confirm(kBookmarksCaption))
         return;
-    // The file first: when it cannot be emptied it still holds every bookmark, and so does the
-    // list, and the user learns why.
+    // The file first: when it cannot be rewritten it still holds every bookmark, and so does the
+    // list, and the user learns why. Only the bookmarks the list shows go: one that another copy
+    // of the program added since is not the reader's to clear.
+    const int firstEntry = layout == Layout::Country ? kCountryFirstEntry : kHomeFirstEntry;
+    QStringList shown;
+    for (int row = firstEntry; row < bookmarkList->GetCount(); ++row)
+        shown.append(bookmarkList->GetText(row));
     CBookmarkFile file(bookmarkFolder);
-    if (!file.Clear()) {
+    if (!shown.isEmpty() && file.RemoveEntries(shown) == RemoveResult::Failed) {
         ShowBookmarkFailure(file.LastFailure());
         return;
     }
@@ -276,6 +288,18 @@ void CMarkLists::HideLists()
         bookmarkList->Hide();
     if (historyList)
         historyList->Hide();
+}
+
+bool CMarkLists::HideShownList()
+{
+    bool shown = false;
+    for (CListBox* list : {bookmarkList, historyList}) {
+        if (list && list->IsVisible()) {
+            list->Hide();
+            shown = true;
+        }
+    }
+    return shown;
 }
 
 bool CMarkLists::IsOpenable(const ScreenRef& ref) const

@@ -95,6 +95,9 @@ public:
     // Records a visit in the history list and the store.
     void AddHistory(const ScreenRef& ref);
     void HideLists();
+    // The cancel key with a list dropped down: the list hides, as an open menu closes, and
+    // nothing else happens. False when neither list was shown.
+    bool HideShownList();
     // `ref` names a row of the country list.
     bool IsOpenable(const ScreenRef& ref) const;
 

@@ -128,6 +128,11 @@ public:
     // and wrapping like SelectString (-1: from the top); -1 when none.
     int FindStringExact(int startAfter, const QString& text) const;
 
+    // Rows beginning with `prefix` (case significant) are commands: a typed character that
+    // lands on one selects it without the selection notification, so passing over it does not
+    // run it; Enter, Space or a tap chooses it. Empty (the default): every row is chosen so.
+    void SetCommandRowPrefix(const QString& prefix);
+
     // Horizontal extent: the width in pixels over which the list scrolls sideways (only with the
     // horizontal scroll bar style). 0 at start.
     void SetHorizontalExtent(int pixels);

@@ -43,6 +43,7 @@ public:
     }
 
     QStringList rows;
+    QString commandPrefix;
     int current = -1;
     int top = 0;
     int extent = 0;
@@ -189,6 +190,7 @@ protected:
     {
         const int count = int(rows.size());
         int next = current;
+        bool typedToCommand = false; // type-ahead landed on a command row: selected, not chosen
         switch (event->key()) {
         case Qt::Key_Up:
             next = current < 0 ? 0 : current - 1;
@@ -216,14 +218,16 @@ protected:
                 notify(Notify::SelChange);
             return;
         default: {
-            // A typed character selects the next row that begins with it ("-" reaches the
-            // "---Mark this---" and "---Clear All---" rows).
+            // A typed character selects the next row that begins with it, and chooses it unless
+            // it is a command row (SetCommandRowPrefix).
             const QString text = event->text();
             if (text.size() == 1 && text.at(0).isPrint() && !text.at(0).isSpace() && count > 0) {
                 for (int i = 1; i <= count; ++i) {
                     const int row = (std::max(current, -1) + i + count) % count;
                     if (rows.at(row).startsWith(text, Qt::CaseInsensitive)) {
                         next = row;
+                        typedToCommand =
+                            !commandPrefix.isEmpty() && rows.at(row).startsWith(commandPrefix);
                         break;
                     }
                 }
@@ -239,7 +243,7 @@ protected:
         if (next != current) {
             current = next;
             EnsureVisible(next);
-            if (notifiesSelection)
+            if (notifiesSelection && !typedToCommand)
                 notify(Notify::SelChange);
         }
     }
@@ -248,6 +252,13 @@ protected:
     {
         QAbstractScrollArea::focusInEvent(event);
         notify(Notify::SetFocus);
+    }
+
+    // A press whose lift never came (the screen was covered while the pen was down) is over.
+    void hideEvent(QHideEvent* event) override
+    {
+        QAbstractScrollArea::hideEvent(event);
+        tracking = false;
     }
 
 private:
@@ -270,6 +281,11 @@ CListBox::CListBox(CDialog& dialog, int controlId, QWidget* parent, unsigned sty
                }))
 {
     borderWidth = (styles & res::style::Border) ? 1 : 0;
+}
+
+void CListBox::SetCommandRowPrefix(const QString& prefix)
+{
+    List(Widget())->commandPrefix = prefix;
 }
 
 int CListBox::AddString(const QString& text)

@@ -5,6 +5,7 @@
 #include "HomeFixture.h"
 
 #include "app/HomeDlg.h"
+#include "country/CountryDlg.h"
 #include "data/Text.h"
 #include "marks/BookmarkFile.h"
 #include "platform/Input.h"
@@ -200,6 +201,93 @@ TEST_F(HomeMarks, BookmarkThatCannotBeLocatedGivesTheErrorAndOpensNothing)
             EXPECT_EQ(Device::Instance().Front(), &*home);
         });
     }
+}
+
+TEST_F(HomeMarks, EscapeClosesADroppedDownListAndOnlyThenEndsTheScreen)
+{
+    Bookmark(ScreenRef::Make("AA - Swaziland", 0, ScreenRef::kCountryPage, 0));
+    Run([&] {
+        for (const int list : {CHomeDlg::kBookmarkListId, CHomeDlg::kHistoryListId}) {
+            if (History().GetCount() == 0) {
+                for (const char* row : {"History", "---Clear All---", "AA - Swaziland"})
+                    History().AddString(QString::fromUtf8(row));
+            }
+            home->PerformCommand(list == CHomeDlg::kBookmarkListId ? CHomeDlg::kBookmarkCommand
+                                                                   : CHomeDlg::kHistoryCommand);
+            ASSERT_TRUE(home->ListBox(list)->IsVisible()) << list;
+            input::Key(vk::Escape);
+            EXPECT_FALSE(home->ListBox(list)->IsVisible()) << list;
+            EXPECT_FALSE(home->IsEnding()) << list;
+            EXPECT_EQ(Device::Instance().Front(), &*home) << list;
+        }
+        EXPECT_TRUE(boxes.Boxes().empty());
+        // With no list shown, Escape ends the program as before.
+        input::Key(vk::Escape);
+        EXPECT_TRUE(home->IsEnding());
+    });
+}
+
+TEST_F(HomeMarks, DashSelectsClearAllAndEnterChoosesIt)
+{
+    Bookmark(ScreenRef::Make("AA - Swaziland", 0, ScreenRef::kCountryPage, 0));
+    Run([&] {
+        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        ASSERT_TRUE(Bookmarks().HasFocus());
+        input::Type(QStringLiteral("-"));
+        EXPECT_EQ(Bookmarks().GetCurSel(), 1);
+        EXPECT_TRUE(Bookmarks().IsVisible());
+        EXPECT_TRUE(boxes.Boxes().empty());
+        input::Key(vk::Enter);
+        ExpectBoxes(boxes, {kAreYouSureBookmarks, Box("Bookmark cleared.", "Bookmarks",
+                                                      MbButtons::Ok, MbIcon::Information)});
+        EXPECT_EQ(FileSize(), 0);
+    });
+}
+
+// A second copy of the program rewrites the file while this one shows its list: each row opens
+// its own record or says it is gone, never another page, and Clear All clears what was shown.
+TEST_F(HomeMarks, RowsFindTheirOwnRecordAfterAnotherCopyRewroteTheFile)
+{
+    const auto page = [](const char* label, int index) {
+        return ScreenRef::Make(label, index, ScreenRef::kCountryPage, 0);
+    };
+    Bookmark(page("BA - Albania", 1));
+    Bookmark(page("CA - Brazil", 2)); // rows: 2 Brazil, 3 Albania
+    Run([&] {
+        CBookmarkFile other(folder.Path());
+        ASSERT_TRUE(other.AddEntry(page("DA - Chad", 3)));
+        ASSERT_TRUE(other.AddEntry(page("EA - Denmark", 4)));
+        ASSERT_EQ(other.RemoveEntry(QStringLiteral("CA - Brazil")), RemoveResult::Done);
+        // The file: Denmark, Chad, Albania; the list still shows Brazil and Albania.
+
+        int opened = -1;
+        WhenFront(CCountryDlg::kDialogId, [&](CDialog& screen) {
+            opened = static_cast<CCountryDlg&>(screen).CountryIndex();
+            screen.PerformOK();
+        });
+        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        TapRow(Bookmarks(), 3);
+        ASSERT_EQ(opened, 1);
+        EXPECT_TRUE(boxes.Boxes().empty());
+
+        opened = -1;
+        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        TapRow(Bookmarks(), 2);
+        input::ProcessEvents(20);
+        EXPECT_EQ(opened, -1);
+        EXPECT_EQ(Device::Instance().Front(), &*home);
+        ExpectBoxes(boxes, {Box("Error in locating bookmarked information.", "Bookmarks - Error",
+                                MbButtons::Ok, MbIcon::Stop)});
+        boxes.Clear();
+
+        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        TapRow(Bookmarks(), 1);
+        ExpectBoxes(boxes, {kAreYouSureBookmarks, Box("Bookmark cleared.", "Bookmarks",
+                                                      MbButtons::Ok, MbIcon::Information)});
+        EXPECT_EQ(Bookmarks().GetCount(), 0);
+        EXPECT_EQ(CBookmarkFile(folder.Path()).ReadAllLabels(),
+                  (QStringList{QStringLiteral("EA - Denmark"), QStringLiteral("DA - Chad")}));
+    });
 }
 
 } // namespace

@@ -314,5 +314,77 @@ TEST_F(CountryMarksTest, FailedRewriteLosesNothingAndTellsTheUser)
     EXPECT_EQ(homeBookmarks().GetCount(), 4);
 }
 
+TEST_F(CountryMarksTest, EscapeClosesADroppedDownListAndLeavesTheScreenAsItWas)
+{
+    Bookmark({CountryPage(1)});
+    CCountryDlg dlg;
+    Prepare(dlg, 0);
+    Run(dlg, [&] {
+        Choose(dlg, u"Area"_s);
+        ASSERT_TRUE(dlg.IsDataMode());
+        for (const int button : {CCountryDlg::kCmdBookmarkData, CCountryDlg::kCmdHistoryData}) {
+            const int listId = button == CCountryDlg::kCmdBookmarkData ? CCountryDlg::kBookmarkList
+                                                                       : CCountryDlg::kHistoryList;
+            input::Tap(ButtonPoint(dlg, button));
+            ASSERT_TRUE(dlg.ListBox(listId)->IsVisible()) << listId;
+            input::Key(vk::Escape);
+            EXPECT_FALSE(dlg.ListBox(listId)->IsVisible()) << listId;
+            EXPECT_TRUE(dlg.IsDataMode()) << listId;
+            EXPECT_FALSE(dlg.IsEnding()) << listId;
+        }
+        EXPECT_TRUE(boxes.Boxes().empty());
+        // Without a list, Escape leaves the data screen, then closes the screen.
+        input::Key(vk::Escape);
+        EXPECT_FALSE(dlg.IsDataMode());
+        EXPECT_FALSE(dlg.IsEnding());
+        input::Key(vk::Escape);
+        EXPECT_TRUE(dlg.IsEnding());
+    });
+}
+
+// "-" passes over the fixed rows without running them; Enter runs the row reached.
+TEST_F(CountryMarksTest, DashReachesClearAllFromTheKeyboardWithoutMarkingThePage)
+{
+    Bookmark({CountryPage(1)});
+    CCountryDlg dlg;
+    Prepare(dlg, 0);
+    Run(dlg, [&] {
+        Choose(dlg, u"Area"_s); // a history entry
+        struct Case
+        {
+            int button;
+            int listId;
+            int clearRow;
+            QString caption;
+        };
+        const Case cases[] = {
+            {CCountryDlg::kCmdBookmarkData, CCountryDlg::kBookmarkList, 2, u"Bookmarks"_s},
+            {CCountryDlg::kCmdHistoryData, CCountryDlg::kHistoryList, 1, u"History"_s},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.caption.toStdString());
+            CListBox& list = *dlg.ListBox(c.listId);
+            const QByteArray stored = FileBytes();
+            input::Tap(ButtonPoint(dlg, c.button));
+            ASSERT_TRUE(list.HasFocus());
+            for (int row = 1; row <= c.clearRow; ++row) {
+                input::Type(u"-"_s);
+                EXPECT_EQ(list.GetCurSel(), row);
+                EXPECT_TRUE(list.IsVisible());
+                EXPECT_TRUE(boxes.Boxes().empty());
+                EXPECT_EQ(FileBytes(), stored);
+            }
+            boxes.QueueAnswer(IDCANCEL);
+            input::Key(vk::Enter);
+            EXPECT_EQ(boxes.Boxes(), std::vector{Box(u"Are you sure?"_s, c.caption,
+                                                     MbButtons::OkCancel, MbIcon::Information)});
+            EXPECT_FALSE(list.IsVisible());
+            EXPECT_EQ(FileBytes(), stored);
+            boxes.Clear();
+        }
+        dlg.PerformCommand(CCountryDlg::kCmdHomeData);
+    });
+}
+
 } // namespace
 } // namespace vt::test

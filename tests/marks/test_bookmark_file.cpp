@@ -162,6 +162,38 @@ TEST_F(BookmarkFile, ReadEntryRows)
     }
 }
 
+TEST_F(BookmarkFile, FindEntryAndRemoveEntriesGoByLabel)
+{
+    const ScreenRef a = Ref("A", 0, 10, 1), b = Ref("B", 1, 20, 2), b2 = Ref("B", 5, 50, 5),
+                    c = Ref("C\xf4te", 2, -1, 0);
+    EXPECT_TRUE(file.FindEntry(QStringLiteral("A")).IsUnreadable()); // absent file
+    WriteRaw(Path(), Bytes({a, b, c, b2}) + QByteArray(10, 'x'));
+    const struct
+    {
+        QString label;
+        std::optional<ScreenRef> expected; // nullopt: countryIndex -2
+    } cases[] = {{QStringLiteral("A"), a},
+                 {QStringLiteral("B"), b}, // the newest of two
+                 {QStringLiteral(u"Co\u0302te"), c},
+                 {QStringLiteral("a"), std::nullopt},
+                 {QStringLiteral("D"), std::nullopt},
+                 {QString(), std::nullopt}};
+    for (const auto& one : cases) {
+        const ScreenRef got = file.FindEntry(one.label);
+        if (one.expected)
+            EXPECT_EQ(got, *one.expected) << one.label.toStdString();
+        else
+            EXPECT_TRUE(got.IsUnreadable()) << one.label.toStdString();
+    }
+
+    EXPECT_EQ(file.RemoveEntries({QStringLiteral("B"), QStringLiteral("D")}), RemoveResult::Done);
+    EXPECT_EQ(Raw(), Bytes({a, c}));
+    EXPECT_EQ(file.RemoveEntries({QStringLiteral("A"), QStringLiteral(u"Co\u0302te")}),
+              RemoveResult::Done);
+    EXPECT_EQ(Raw(), QByteArray());
+    EXPECT_EQ(file.RemoveEntries({QStringLiteral("A")}), RemoveResult::AbsentOrEmpty);
+}
+
 TEST_F(BookmarkFile, FullLengthLabelSurvivesAddReadAndRemove)
 {
     const QByteArray label63(63, 'L');
