@@ -23,6 +23,20 @@ QString CCountryHeader::HeaderText(const QString& name)
     return name.left(CCountryDlg::kNameMaxChars) + QStringLiteral("...");
 }
 
+QString CCountryHeader::HeaderText(const QString& name, const QFontMetrics& metrics, int room)
+{
+    const QString text = HeaderText(name);
+    if (metrics.horizontalAdvance(text) <= room)
+        return text;
+    const QString dots = QStringLiteral("...");
+    qsizetype keep = std::min<qsizetype>(name.size(), CCountryDlg::kNameMaxChars);
+    QString shown;
+    do {
+        shown = name.left(keep--).trimmed() + dots;
+    } while (keep > 0 && metrics.horizontalAdvance(shown) > room);
+    return shown;
+}
+
 QImage CCountryHeader::FlagImage(int index) const
 {
     if (!db || index < 0 || index >= db->CountryCount())
@@ -47,9 +61,15 @@ void CCountryHeader::Draw(CPaintDC& dc, const QString& name) const
 {
     // The box lies beneath the flag and the arrows, which are drawn on top of it.
     dc.Rectangle(CCountryDlg::kHeaderBox);
-    if (const CStatic* label = screen.Static(CCountryDlg::kNameLabel))
-        dc.DrawText(label->RectInParent(), HeaderText(name),
-                    FontSpec{CCountryDlg::kNameFontHeight});
+    const CStatic* label = screen.Static(CCountryDlg::kNameLabel);
+    if (!label)
+        return;
+    const QRect rect = label->RectInParent();
+    // The room ends a pixel before the left arrow, which is drawn over whatever runs under it.
+    const CControl* arrow = screen.Control(CCountryDlg::kPrevArrow);
+    const int end = arrow ? arrow->RectInParent().left() - 1 : rect.left() + rect.width();
+    const FontSpec font{CCountryDlg::kNameFontHeight};
+    dc.DrawText(rect, HeaderText(name, QFontMetrics(MakeFont(font)), end - rect.left()), font);
 }
 
 bool CCountryHeader::InsideArrowRect(QPoint p) const

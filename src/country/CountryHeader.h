@@ -6,6 +6,7 @@
 #include "platform/Dialog.h"
 #include "platform/Message.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -31,6 +32,9 @@ public:
 
     // The header text: the name, or its first 17 characters and "..." from 18 characters on.
     static QString HeaderText(const QString& name);
+    // The same, cut further when it is wider than `room` pixels in `metrics`: as many of the
+    // name's first characters as fit with "..." after them, so nothing runs under the arrows.
+    static QString HeaderText(const QString& name, const QFontMetrics& metrics, int room);
     // The flag of country `index` from the flags file of the open database (VT<X>Flags.cdb
     // beside VT<X>Data.cdb); a null image when the database has no flags file or no usable flag
     // for that country.

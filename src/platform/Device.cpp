@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QtGui/private/qhighdpiscaling_p.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vt {
@@ -219,8 +220,13 @@ bool TranslateInput(QWidget* receiver, QEvent* event)
     }
     int control = 0;
     CDialog* dialog = AddressedScreen(receiver, &control);
-    if (!dialog || dialog != theDevice->Front())
+    if (!dialog)
         return false;
+    if (dialog != theDevice->Front()) {
+        // The pen went down on a screen that a key has since covered with another: its moves
+        // and its lift belong to no screen in front and do nothing.
+        return msg.id == msg::PenMove || msg.id == msg::PenUp;
+    }
     msg.control = control;
     if (msg.id == msg::PenDown || msg.id == msg::PenMove || msg.id == msg::PenUp) {
         msg.pt = receiver->mapTo(DeviceWindow::Instance(), local);
@@ -534,6 +540,7 @@ void Device::Pop(CDialog* dialog)
     dialog->menuBar->Widget()->hide();
     if (wasFront) {
         UpdateFront();
+        DropInputPanelUnlessOffered();
         if (CDialog* front = Front()) {
             if (QWidget* focus = front->screen->lastFocus; focus && focus->isVisible())
                 focus->setFocus(Qt::OtherFocusReason);
@@ -586,8 +593,21 @@ void Device::ShowInputPanel(bool show)
     window->InputPanel()->raise();
     for (CDialog* dialog : stack)
         dialog->menuBar->Widget()->update();
-    if (CDialog* front = Front())
-        front->SendMessage(msg::SettingChange, 0, 0);
+    // A screen may end or open another from its handler: the stack is copied first.
+    const std::vector<CDialog*> running = stack;
+    for (CDialog* dialog : running)
+        if (std::find(stack.begin(), stack.end(), dialog) != stack.end())
+            dialog->SendMessage(msg::SettingChange, 0, 0);
+}
+
+void Device::DropInputPanelUnlessOffered()
+{
+    CDialog* front = Front();
+    if (!inputPanelShown || !front)
+        return;
+    const CMenuBar& bar = *front->menuBar;
+    if (!bar.IsCreated() || bar.Widget()->isHidden() || !bar.IsInputPanelButtonVisible())
+        ShowInputPanel(false);
 }
 
 QRect Device::OkButtonRect() const

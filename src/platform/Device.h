@@ -62,10 +62,16 @@ public:
     bool GrabToFile(const QString& pngPath) const;
 
     // ---- soft input panel: 240 x 80 at the bottom of the client area ----
+    // Only a screen whose menu bar shows the input-panel button has the panel: when a screen
+    // without that button comes to the front (or hides its button while in front), the panel
+    // goes down, so it never covers a screen that offers no way to close it.
     bool IsInputPanelShown() const;
-    // Shows or hides it; a change of state reaches the screen in front as msg::SettingChange
-    // (through its pre-filter, then OnSettingChange).
+    // Shows or hides it; a change of state reaches every running screen, the one in front last,
+    // as msg::SettingChange (through its pre-filter, then OnSettingChange), so a screen behind
+    // finds its layout matching the panel when it comes back to the front.
     void ShowInputPanel(bool show);
+    // Takes the panel down unless the screen in front offers its button.
+    void DropInputPanelUnlessOffered();
 
     // The caption bar's "ok" button in display coordinates.
     QRect OkButtonRect() const;

@@ -285,6 +285,7 @@ int CDialog::DoModal()
     running = true;
     device.Push(this);
     const bool focusFirst = InitScreen();
+    device.DropInputPanelUnlessOffered(); // the screen's menu bar is made by now
     if (!endRequested && !device.IsClosing()) {
         if (focusFirst)
             FocusFirstTabStop();
@@ -356,6 +357,15 @@ public:
             pm = pm.scaled(pm.size().scaled(size, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
                            Qt::SmoothTransformation);
         return pm;
+    }
+
+    // The X11 window icon list asks for every available size enlarged by the display's scale;
+    // answered with the picture of the size itself, it offers each size once (at a scale of 2,
+    // 16 would come out as 32 and 128 as 256 beside the real 32 and 256).
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return pixmap(scale > 1 ? size / scale : size, mode, state);
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override

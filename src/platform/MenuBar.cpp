@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <map>
+#include <utility>
+
 namespace vt {
 
 namespace {
@@ -57,7 +60,8 @@ public:
         sip = new QToolButton(this);
         sip->setFocusPolicy(Qt::NoFocus);
         sip->setAutoRaise(true);
-        sip->setIcon(QIcon(QPixmap::fromImage(KeyboardGlyph())));
+        static const QImage glyph = KeyboardGlyph();
+        sip->setIcon(SharedIcon(glyph));
         sip->setIconSize(QSize(16, 16));
         sip->setToolTip(QStringLiteral("Input panel"));
         sip->setGeometry(kDisplayWidth - kButtonSize - 2, 1, kButtonSize, kButtonSize);
@@ -124,7 +128,7 @@ public:
         button->setAutoRaise(true);
         button->setIconSize(QSize(16, 16));
         if (!image.isNull())
-            button->setIcon(QIcon(QPixmap::fromImage(image)));
+            button->setIcon(SharedIcon(image));
         QObject::connect(button, &QToolButton::clicked, this, [this, command] { Press(command); });
         button->show();
         buttons.push_back(
@@ -276,11 +280,17 @@ bool CMenuBar::LoadToolBar(int toolBarId)
     if (!widget->created || !bar)
         return false;
     const QImage strip = LoadBitmap(toolBarId);
+    // The slices are cut once per program, so their icons are made once (SharedIcon).
+    static std::map<std::pair<int, int>, QImage> slices;
     for (const res::ToolBarButton& b : bar->buttons) {
         QImage image;
         if (b.command != res::kSeparator && b.image >= 0 && !strip.isNull() &&
-            (b.image + 1) * 16 <= strip.width())
-            image = strip.copy(b.image * 16, 0, 16, std::min(16, strip.height()));
+            (b.image + 1) * 16 <= strip.width()) {
+            auto [slice, made] = slices.try_emplace({toolBarId, b.image});
+            if (made)
+                slice->second = strip.copy(b.image * 16, 0, 16, std::min(16, strip.height()));
+            image = slice->second;
+        }
         widget->AddTool(b.command, image, KeysOf(b.keys));
     }
     return true;
@@ -313,6 +323,8 @@ void CMenuBar::HideInputPanelButton()
 {
     widget->sip->hide();
     widget->update();
+    if (owner.IsInFront())
+        Device::Instance().DropInputPanelUnlessOffered();
 }
 
 void CMenuBar::ShowInputPanelButton()

@@ -7,9 +7,16 @@
 #include "platform/Paint.h"
 #include "platform/PlatformPrivate.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QWheelEvent>
+#include <QtMath>
+
+#include <utility>
 
 namespace vt {
 
@@ -23,40 +30,84 @@ constexpr int kBoxWidth = 220;
 constexpr int kBoxTitleHeight = 20;
 constexpr int kIconSize = 32;
 
+// The box's text: broken at word boundaries, and inside a word only when the word alone is wider
+// than the line (a long copied word), so no line runs past the box.
+int LayOutText(QTextLayout& layout, const QFont& font, int width)
+{
+    layout.setFont(font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return qCeil(y);
+}
+
 class MessageBoxOverlay final : public ModalOverlay
 {
 public:
     MessageBoxOverlay(QWidget* parent, const MessageBoxRecord& shown)
         : ModalOverlay(parent), record(shown)
     {
-        shownText = record.text;
-        shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QString text = record.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\n', QChar::LineSeparator);
+        layout.setText(text);
         const int textLeft = record.icon == MbIcon::None ? 8 : 8 + kIconSize + 8;
-        const int textWidth = kBoxWidth - textLeft - 8;
-        const QRect bound = fontMetrics().boundingRect(QRect(0, 0, textWidth, 2000),
-                                                       Qt::TextWordWrap | Qt::AlignLeft, shownText);
-        const int bodyHeight =
-            std::max(bound.height(), record.icon == MbIcon::None ? 0 : kIconSize);
-        const int height = std::min(kTitle + 8 + bodyHeight + 8 + 24 + 8, kClientHeight);
+        int textWidth = kBoxWidth - textLeft - 8;
+        // The box grows with its text up to the client area's height; beyond that the text
+        // scrolls beside a scroll bar and the buttons stay in view below it.
+        const int chrome = kTitle + 8 + 8 + kButtonHeight + 8;
+        const int room = kClientHeight - chrome;
+        textHeight = LayOutText(layout, font(), textWidth);
+        if (textHeight > room) {
+            scroll = new QScrollBar(Qt::Vertical, this);
+            textWidth -= scroll->sizeHint().width() + 2;
+            textHeight = LayOutText(layout, font(), textWidth);
+        }
+        const int iconHeight = record.icon == MbIcon::None ? 0 : kIconSize;
+        const int bodyHeight = std::min(std::max(textHeight, iconHeight), room);
+        const int height = chrome + bodyHeight;
         box = QRect((kDisplayWidth - kBoxWidth) / 2, kCaptionHeight + (kClientHeight - height) / 2,
                     kBoxWidth, height);
-        textRect = QRect(box.left() + textLeft, box.top() + kTitle + 8, textWidth,
-                         height - kTitle - 8 - 40);
+        textRect = QRect(box.left() + textLeft, box.top() + kTitle + 8, textWidth, bodyHeight);
+        if (scroll) {
+            scroll->setGeometry(textRect.right() + 3, textRect.top(),
+                                box.right() - 4 - (textRect.right() + 3), bodyHeight);
+            scroll->setRange(0, textHeight - bodyHeight);
+            scroll->setPageStep(bodyHeight);
+            scroll->setSingleStep(fontMetrics().height());
+            scroll->setFocusPolicy(Qt::NoFocus);
+            QObject::connect(scroll, &QScrollBar::valueChanged, this, [this] { update(); });
+        }
         const bool withCancel = record.buttons == MbButtons::OkCancel;
         const int buttonWidth = 64;
         const int buttonsWidth = withCancel ? 2 * buttonWidth + 8 : buttonWidth;
         int x = box.left() + (kBoxWidth - buttonsWidth) / 2;
-        const int y = box.bottom() - 8 - 22;
-        ok = MakeButton(QStringLiteral("OK"), QRect(x, y, buttonWidth, 22), IDOK);
+        const int y = box.bottom() - 8 - kButtonHeight;
+        ok = MakeButton(QStringLiteral("OK"), QRect(x, y, buttonWidth, kButtonHeight), IDOK);
         if (withCancel)
-            cancel = MakeButton(QStringLiteral("Cancel"),
-                                QRect(x + buttonWidth + 8, y, buttonWidth, 22), IDCANCEL);
+            cancel =
+                MakeButton(QStringLiteral("Cancel"),
+                           QRect(x + buttonWidth + 8, y, buttonWidth, kButtonHeight), IDCANCEL);
         setFocusPolicy(Qt::StrongFocus);
     }
 
     MessageBoxRecord record;
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
+
+    MessageBoxGeometry Geometry() const
+    {
+        return {box, textRect, QRect(ok->pos(), ok->size()), textHeight,
+                scroll ? scroll->value() : 0};
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -75,11 +126,29 @@ protected:
         painter.setFont(font());
         PaintIcon(painter, QRect(box.left() + 8, box.top() + kTitle + 8, kIconSize, kIconSize));
         painter.setPen(Qt::black);
-        painter.drawText(textRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, shownText);
+        painter.setClipRect(textRect);
+        layout.draw(&painter,
+                    QPointF(textRect.left(), textRect.top() - (scroll ? scroll->value() : 0)));
+    }
+
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (scroll)
+            QCoreApplication::sendEvent(scroll, event);
+    }
+
+    // The buttons keep the focus; the keys that scroll the text are taken before they see them.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && ScrollByKey(*static_cast<QKeyEvent*>(event)))
+            return true;
+        return ModalOverlay::eventFilter(watched, event);
     }
 
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (ScrollByKey(*event))
+            return;
         if (event->key() == Qt::Key_Escape)
             Finish(cancel ? IDCANCEL : IDOK);
         else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -91,9 +160,31 @@ protected:
 private:
     static constexpr int kTitle = kBoxTitleHeight;
 
+    // Up, Down, Page Up, Page Down, Home and End scroll a text that scrolls; false otherwise.
+    bool ScrollByKey(const QKeyEvent& key)
+    {
+        static constexpr std::pair<int, QAbstractSlider::SliderAction> kScrollKeys[] = {
+            {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+            {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+            {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+            {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+            {Qt::Key_Home, QAbstractSlider::SliderToMinimum},
+            {Qt::Key_End, QAbstractSlider::SliderToMaximum}};
+        if (!scroll)
+            return false;
+        for (const auto& [code, action] : kScrollKeys) {
+            if (key.key() == code) {
+                scroll->triggerAction(action);
+                return true;
+            }
+        }
+        return false;
+    }
+
     QPushButton* MakeButton(const QString& text, const QRect& rect, int button)
     {
         auto* b = new QPushButton(text, this);
+        b->installEventFilter(this);
         b->setGeometry(rect);
         b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, this, [this, button] { Finish(button); });
@@ -137,7 +228,11 @@ private:
         painter.restore();
     }
 
-    QString shownText;
+    static constexpr int kButtonHeight = 22;
+
+    QTextLayout layout;
+    int textHeight = 0;           // pixels the whole text needs at the text's width
+    QScrollBar* scroll = nullptr; // only when the text needs more than the box can give
     QRect box;
     QRect textRect;
 };
@@ -187,6 +282,15 @@ bool CurrentMessageBox(MessageBoxRecord* record)
         return false;
     if (record)
         *record = currentBox->record;
+    return true;
+}
+
+bool CurrentMessageBoxGeometry(MessageBoxGeometry* geometry)
+{
+    if (!currentBox || currentBox->IsDone())
+        return false;
+    if (geometry)
+        *geometry = currentBox->Geometry();
     return true;
 }
 

@@ -5,6 +5,7 @@
 // Message boxes drawn inside the device screen, modal. Tests install a responder that records
 // and answers each box, so no test ever blocks on one.
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -44,6 +45,19 @@ void SetMessageBoxResponder(MessageBoxResponder responder); // empty function: b
 
 // The box being shown (for the automation hook and tests that drive a real box); false when none.
 bool CurrentMessageBox(MessageBoxRecord* record);
+// Where the box being shown lies and how its text fits (display coordinates): the text needs
+// textHeight pixels; when that is more than `text` shows, the text scrolls (Up, Down, Page Up,
+// Page Down, Home, End, the wheel or the pen on its scroll bar) and is scrolled down by
+// `scrolled` pixels. False when no box is shown.
+struct MessageBoxGeometry
+{
+    QRect box;
+    QRect text;
+    QRect okButton;
+    int textHeight = 0;
+    int scrolled = 0;
+};
+bool CurrentMessageBoxGeometry(MessageBoxGeometry* geometry);
 // Presses a button of the box being shown (IDOK / IDCANCEL); false when no box is shown.
 bool AnswerCurrentMessageBox(int button);
 

@@ -10,6 +10,8 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -185,6 +187,13 @@ void ExitAllNestedLoops();
 extern int automationAnswer;
 // The boxes the automation hook answered, with the answer.
 std::vector<std::pair<MessageBoxRecord, int>>& AutomationAnsweredBoxes();
+
+// The icon of a picture the screens show again and again (a resource image, a tool button's
+// slice of one), made once per program: Qt keeps the scaled pictures it draws from an icon in its
+// pixmap cache under that icon's picture, so a fresh icon for each screen would add a new set
+// every time until the cache is full. Keyed by the image's cache key; at most 64 are kept (then
+// the set starts over), so images made afresh cannot make it grow.
+QIcon SharedIcon(const QImage& image);
 
 // A PNG picture of the program's resources, decoded by Qt's own PNG handler (no image-format
 // plugin is asked about it); a null image when it is missing or not a PNG.

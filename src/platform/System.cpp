@@ -71,11 +71,29 @@ QImage ReadPngResource(const QString& path)
     return reader.read();
 }
 
+QIcon SharedIcon(const QImage& image)
+{
+    static std::map<qint64, QIcon> icons;
+    if (image.isNull())
+        return {};
+    if (auto it = icons.find(image.cacheKey()); it != icons.end())
+        return it->second;
+    constexpr std::size_t kMostIcons = 64;
+    if (icons.size() >= kMostIcons)
+        icons.clear();
+    return icons.emplace(image.cacheKey(), QIcon(QPixmap::fromImage(image))).first->second;
+}
+
 QImage LoadIcon(int id)
 {
+    // Each screen asks for its icons again: decode each resource once, so that the same picture
+    // (and its SharedIcon) serves them all.
+    static std::map<int, QImage> cache;
+    if (auto it = cache.find(id); it != cache.end())
+        return it->second;
     const QString path = res::ImagePath(id);
     if (path.isEmpty())
-        return {};
+        return cache.emplace(id, QImage()).first->second;
     QImageReader reader(path);
     DecodeAs(reader, SuffixFormat(path));
     // An .ico file may hold several sizes: take the one closest to 16 x 16 first, it is what the
@@ -88,7 +106,7 @@ QImage LoadIcon(int id)
         if (best.isNull() || std::abs(image.width() - 16) < std::abs(best.width() - 16))
             best = image;
     } while (reader.jumpToNextImage());
-    return best;
+    return cache.emplace(id, best).first->second;
 }
 
 namespace {

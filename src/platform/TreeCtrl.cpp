@@ -295,7 +295,7 @@ void CTreeCtrl::SetImageList(const CImageList& list)
     tree->icons.clear();
     for (int i = 0; i < list.Count(); ++i) {
         const QImage image = list.Image(i);
-        tree->icons.push_back(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+        tree->icons.push_back(SharedIcon(image));
     }
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         tree->UpdateIcon(*it);

@@ -67,6 +67,14 @@ TEST_F(HomeScreen, StartsWithEveryCountryInDatabaseOrderAndTheSearchBoxFocused)
         const QList<QSize> sizes = TestAccess::Window()->windowIcon().availableSizes();
         for (const int size : {16, 32, 48, 64, 128, 256})
             EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+        // The X11 window's icon list takes the picture of each available size at the display's
+        // enlargement: each size must come out once, as itself, at every enlargement.
+        for (const qreal scale : {1.0, 2.0, 3.0}) {
+            QList<QSize> offered;
+            for (const QSize& size : sizes)
+                offered.append(TestAccess::Window()->windowIcon().pixmap(size, scale).size());
+            EXPECT_EQ(offered, sizes) << scale;
+        }
     });
     EXPECT_TRUE(boxes.Boxes().empty());
 }

@@ -5,6 +5,7 @@
 
 #include "HomeFixture.h"
 
+#include "about/AboutDlg.h"
 #include "app/HomeDlg.h"
 #include "country/CountryDlg.h"
 #include "data/CountryDb.h"
@@ -178,6 +179,100 @@ TEST_F(HomeOpens, AScreenMadeWhileThePenIsDownIsTheOneAQuickTapOpens)
         }
     });
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The pen held on a row while a key opens the selected country: the lift, which reaches the
+// hidden home screen, must not open a second country screen on top.
+TEST_F(HomeOpens, ALiftAfterAKeyOpenedTheCountryOpensNothingMore)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> key;
+        int opened; // the row the key opens
+    };
+    const Case cases[] = {
+        {"Enter", [] { input::Key(vk::Enter); }, 1},
+        {"Space", [] { input::Key(vk::Space); }, 1},
+        {"a letter", [] { input::Type(QStringLiteral("t")); }, 8},
+    };
+    Run([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            int screens = 0;
+            bool secondScreen = false;
+            WhenFront(CCountryDlg::kDialogId, [&](CDialog& screen) {
+                ++screens;
+                EXPECT_EQ(static_cast<CCountryDlg&>(screen).CountryIndex(), c.opened);
+                // A second screen opened by the lift is closed here, so that the test ends.
+                QTimer::singleShot(100, [&] {
+                    if (Device::Instance().Stack().size() > 2) {
+                        secondScreen = true;
+                        Device::Instance().Front()->PerformOK();
+                    }
+                });
+                input::PenUp(RowPoint(Countries(), 1));
+                input::ProcessEvents(150);
+                EXPECT_EQ(Device::Instance().Front(), &screen);
+                screen.PerformOK();
+            });
+            input::PenDown(RowPoint(Countries(), 1));
+            c.key();
+            input::ProcessEvents(20);
+            EXPECT_EQ(screens, 1);
+            EXPECT_FALSE(secondScreen);
+            EXPECT_EQ(Device::Instance().Front(), &*home);
+            // The list answers the next tap as before.
+            EXPECT_TRUE(TapAndClose(RowPoint(Countries(), 2)).seen);
+        }
+    });
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The input panel stays only over a screen that offers its button; the home screen finds its
+// list matching the panel when it comes back.
+TEST_F(HomeOpens, TheInputPanelGoesDownForAScreenWithoutItsButton)
+{
+    Run([&] {
+        Device& device = Device::Instance();
+        const QRect full = Countries().WindowRect();
+        struct Case
+        {
+            const char* what;
+            int dialogId;
+            std::function<void()> open;
+            bool offersPanel;
+        };
+        const Case cases[] = {
+            {"help", CHelpDlg::kDialogId, [] { input::Keys(QStringLiteral("F1")); }, true},
+            {"about box", CAboutDlg::kDialogId,
+             [&] { home->PerformCommand(CHomeDlg::kAboutCommand); }, false},
+            {"country screen", CCountryDlg::kDialogId,
+             [&] { input::Tap(RowPoint(Countries(), 1)); }, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            device.ShowInputPanel(true);
+            ASSERT_EQ(Countries().WindowRect().height(), full.height() - 80);
+            bool seen = false;
+            WhenFront(c.dialogId, [&](CDialog& screen) {
+                seen = true;
+                input::ProcessEvents(20);
+                EXPECT_EQ(screen.MenuBar().IsInputPanelButtonVisible() &&
+                              screen.MenuBar().IsCreated(),
+                          c.offersPanel);
+                EXPECT_EQ(device.IsInputPanelShown(), c.offersPanel);
+                screen.PerformOK();
+            });
+            c.open();
+            input::ProcessEvents(20);
+            EXPECT_TRUE(seen);
+            EXPECT_EQ(Device::Instance().Front(), &*home);
+            EXPECT_EQ(device.IsInputPanelShown(), c.offersPanel);
+            EXPECT_EQ(Countries().WindowRect().height(), full.height() - (c.offersPanel ? 80 : 0));
+            device.ShowInputPanel(false);
+        }
+    });
 }
 
 TEST_F(HomeOpens, ABookmarkedDataScreenOpensInDataModeAndGoesToTheTopOfTheHistory)
@@ -382,7 +477,9 @@ TEST(KeyboardWalk, FromStartToADataScreenAMapAndBack)
             input::Keys(QStringLiteral("Ctrl+B"));
             CListBox& bookmarks = *country.ListBox(CCountryDlg::kBookmarkList);
             EXPECT_TRUE(bookmarks.HasFocus());
-            input::Type(QStringLiteral("-")); // "---Mark this---": the page is bookmarked
+            input::Type(QStringLiteral("-")); // "---Mark this---", not yet chosen
+            EXPECT_TRUE(boxes.Boxes().empty());
+            input::Key(vk::Enter); // chosen: the page is bookmarked
             EXPECT_EQ(boxes.Boxes().size(), 1u);
             EXPECT_EQ(bookmarks.GetCount(), 4);
             input::Keys(QStringLiteral("Alt+Home"));

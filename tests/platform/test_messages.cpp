@@ -383,5 +383,60 @@ TEST(MessageBoxes, RealBoxIsDrawnInsideTheDeviceAndAnswered)
     EXPECT_TRUE(red);
 }
 
+// A copied word or definition of any length: the box stays on the display, no line runs past
+// it, the text scrolls to its end, and the buttons stay where they can be pressed.
+TEST(MessageBoxes, LongTextWrapsInsideTheBoxAndScrollsWithTheButtonsInView)
+{
+    QString definition;
+    for (int i = 1; i <= 60; ++i)
+        definition += QStringLiteral("Sentence %1 of a long definition. ").arg(i);
+    struct Case
+    {
+        const char* what;
+        QString text;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"long word", QStringLiteral("Word '%1' copied").arg(QString(120, u'W')), false},
+        {"long definition", definition, true},
+        {"short", QStringLiteral("Country information copied."), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingScreen screen;
+        int answer = 0;
+        RunScreen(screen, [&] {
+            const QImage behind = GrabDisplay();
+            WhenModalRuns([&] {
+                MessageBoxGeometry g;
+                ASSERT_TRUE(CurrentMessageBoxGeometry(&g));
+                EXPECT_TRUE(kClientArea.contains(g.box));
+                EXPECT_TRUE(g.box.contains(g.text));
+                EXPECT_TRUE(g.box.contains(g.okButton));
+                EXPECT_FALSE(g.text.intersects(g.okButton));
+                EXPECT_EQ(g.textHeight > g.text.height(), c.scrolls);
+                // Beside the box the screen is as it was: a word wider than a line is broken.
+                const QImage shot = GrabDisplay();
+                int changedBeside = 0;
+                for (int y = g.box.top(); y <= g.box.bottom(); ++y)
+                    for (int x = g.box.right() + 2; x < kDisplayWidth; ++x)
+                        changedBeside += shot.pixel(x, y) != behind.pixel(x, y);
+                EXPECT_EQ(changedBeside, 0);
+                input::Key(vk::End);
+                ASSERT_TRUE(CurrentMessageBoxGeometry(&g));
+                EXPECT_EQ(g.scrolled, std::max(0, g.textHeight - g.text.height()));
+                input::Key(vk::Up);
+                input::Key(vk::Home);
+                ASSERT_TRUE(CurrentMessageBoxGeometry(&g));
+                EXPECT_EQ(g.scrolled, 0);
+                input::Tap(g.okButton.center());
+            });
+            answer = MessageBox(c.text, QStringLiteral("Copy"), MbButtons::Ok, MbIcon::Information);
+            screen.EndDialog(IDOK);
+        });
+        EXPECT_EQ(answer, IDOK);
+    }
+}
+
 } // namespace
 } // namespace vt::test
