@@ -54,12 +54,8 @@ long Growth(int count, const std::function<void(int)>& once)
     return ResidentKb() - before;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Measure(QCoreApplication& app, int count)
 {
-    Application app(argc, argv);
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     QTemporaryDir dir;
     const bench::BenchDb files = bench::MakeBenchDb(dir.path(), 4);
     CCountryDb db(files.dataPath);
@@ -105,4 +101,14 @@ int main(int argc, char** argv)
     std::printf("%d country screens: %+ld KB\n%d message boxes: %+ld KB\n", count, screensKb, count,
                 boxesKb);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    vt::Application app(argc, argv);
+    const int result = Measure(app, argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000);
+    vt::Device::Reset(); // the display goes before the application object
+    return result;
 }
