@@ -70,6 +70,8 @@ def check_format(fail, code, sub, text):
     if '…' in text[:-1]:
         fail(code, sub, 'ellipsis inside the text (a cut must end it)')
     shown = plain(text)
+    if re.search(r'\bsee (the )?notes?\b', shown):
+        fail(code, sub, 'points to a note that is not shown: ' + text)
     if re.search(r'\bNA\b|\bNEGL\b', shown):
         fail(code, sub, 'raw source marker: ' + text)
     if re.search(r'<b>[^<]*:</b>\s*(<br>|$)', text):

@@ -80,6 +80,7 @@ class CheckWorld(unittest.TestCase):
             ('OM', 'Religions', '<b>note:</b><br>Muslim 85.9% (2020 est.)', 'label without a value'),
             ('FR', 'Irrigated land', 'NA (2020)', 'raw source marker'),
             ('FR', 'Coal', '<b>exports:</b> NEGL (2023 est.)', 'raw source marker'),
+            ('NZ', 'Natural hazards', 'earthquakes; see note 2 under "Geography - note"', 'points to a note'),
             # Impossible numbers and pages that contradict each other.
             ('BL', 'Geographic coordinates', "17&deg;90' N, 62&deg;85' W", 'no position'),
             ('MM', 'Major urban areas - population', '5.610 million Rangoon (capital) (2023)',

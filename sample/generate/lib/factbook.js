@@ -115,8 +115,11 @@ const NOT_AVAILABLE = /^NA(?:%| [A-Za-z]+)?(?: \(.*\))?$/;
 // rest of the text after it, as the notes of the fields are.
 const NOTE = /(?:;\s*|\s+|^)note(?: \d+)?\s*[-:–]\s.*$/i;
 
+// A pointer to a note that is not taken ("; see note 2 under \"Geography - note\"").
+const SEE_NOTE = /[;,]?\s*\(?\bsee (?:the )?notes?\b[^;)]*\)?/gi;
+
 function clean(t) {
-  return t.replace(NOTE, '').split(/\s*;\s*/).map((s) => s.trim().replace(/^NA (?=\d)/, '').replace(/ NA$/, ''))
+  return t.replace(NOTE, '').replace(SEE_NOTE, '').split(/\s*;\s*/).map((s) => s.trim().replace(/^NA (?=\d)/, '').replace(/ NA$/, ''))
     .filter((s) => s && !NOT_AVAILABLE.test(s) && !/^\([^)]*\)$/.test(s)).join('; ')
     .replace(/\bNEGL\b/g, 'negligible');
 }
