@@ -115,6 +115,12 @@ function properNames(t) {
     : m.split('-').map((w, i) => (i === 0 ? w[0] + w.slice(1).toLowerCase() : word(w))).join('-'))));
 }
 
+// Only on pages of names: elsewhere words in capitals are acronyms (UN, OECD, GDP).
+const withProperNames = (fn) => (c, ctx) => {
+  const lines = fn(c, ctx);
+  return lines && lines.map(properNames);
+};
+
 function executivePage(c, ctx) {
   const lines = page(GOV, 'Executive branch', { parts: ['chief of state', 'head of government'] })(c, ctx);
   if (!lines) return null;
@@ -244,10 +250,7 @@ const CATEGORIES = [
     ['Death rate', ranked(P, 'Death rate', 'death rate')],
     ['Net migration rate', ranked(P, 'Net migration rate', 'net migration rate')],
     ['Urbanization', dated(P, 'Urbanization')],
-    ['Major urban areas - population', (c, ctx) => {
-      const lines = dated(P, 'Major urban areas - population')(c, ctx);
-      return lines && lines.map(properNames);
-    }],
+    ['Major urban areas - population', withProperNames(dated(P, 'Major urban areas - population'))],
     ['Sex ratio', dated(P, 'Sex ratio')],
     ["Mother's mean age at first birth", ranked(P, "Mother's mean age at first birth", "mother's mean age at first birth")],
     ['Maternal mortality ratio', ranked(P, 'Maternal mortality ratio', 'maternal mortality ratio')],
@@ -284,7 +287,7 @@ const CATEGORIES = [
     ['Administrative divisions', page(GOV, 'Administrative divisions')],
     ['Dependent areas', page(GOV, 'Dependent areas')],
     ['Independence', page(GOV, 'Independence')],
-    ['National holiday', page(GOV, 'National holiday')],
+    ['National holiday', withProperNames(page(GOV, 'National holiday'))],
     ['Legal system', page(GOV, 'Legal system')],
     ['Constitution', page(GOV, 'Constitution', { parts: ['history'] })],
     ['Citizenship', page(GOV, 'Citizenship')],
@@ -294,7 +297,7 @@ const CATEGORIES = [
     ['International organizations', page(GOV, 'International organization participation')],
     ['National symbols', page(GOV, 'National symbol(s)')],
     ['National colors', page(GOV, 'National color(s)')],
-    ['National anthem', page(GOV, 'National anthem(s)', { parts: ['title', 'lyrics/music'] })],
+    ['National anthem', withProperNames(page(GOV, 'National anthem(s)', { parts: ['title', 'lyrics/music'] }))],
   ]],
   ['Economy', [
     ['Currency', currencyPage],
