@@ -26,7 +26,8 @@ function compareNames(a, b) {
   return ka < kb ? -1 : ka > kb ? 1 : 0;
 }
 
-// Older names and spellings in the Factbook's running text, written as the list writes them.
+// Older names and spellings in the Factbook's running text, written as the list writes them
+// (and one city renamed since).
 const RENAMED = [
   [/\bTurkey \(Turkiye\)/g, 'Türkiye'], [/\bTurkiye\b/g, 'Türkiye'], [/\bTurkey\b/g, 'Türkiye'],
   [/\bCzech Republic\b/g, 'Czechia'], [/\bSwaziland\b/g, 'Eswatini'], [/\bCape Verde\b/g, 'Cabo Verde'],
@@ -35,6 +36,8 @@ const RENAMED = [
   [/\bReunion\b/g, 'Réunion'], [/\bSaint Barthelemy\b/g, 'Saint Barthélemy'],
   [/\bAland\b/g, 'Åland'], [/\bSao Tome and Principe\b/g, 'São Tomé and Príncipe'],
   [/\bSao Tome\b/g, 'São Tomé'],
+  // Kazakhstan's capital has its name Astana back since 2022.
+  [/\bNur-Sultan\b/g, 'Astana'],
 ];
 
 function renameInText(t) {

@@ -180,7 +180,8 @@ function dependencyPage(c, ctx) {
 }
 
 function languagesPage(c, ctx) {
-  const lines = page(P, 'Languages', { keepNote: /\bofficial\b/, dated: 'shares' })(c, ctx);
+  // The edition's "major-language sample(s)" are one sentence in the country's languages.
+  const lines = page(P, 'Languages', { parts: [null], keepNote: /\bofficial\b/, dated: 'shares' })(c, ctx);
   if (lines) return lines;
   const names = places.languageNames(c).map((n) => own(n, `language of ${c}`)).filter(Boolean);
   return names.length ? [names.join(', ')] : null;
