@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 // The eighteen help pages as shipped: the bytes the help screen loads, rendered by the same
-// rich-text engine as the help pane.
+// rich-text engine as the help pane. The Definitions pages describe the World sample database
+// and are read against its source lists.
 
 namespace {
 
@@ -49,95 +52,25 @@ const std::vector<HelpPage> kPages = {
      {"The list of countries will scroll to the nearest match as you type."},
      {}},
     {32820, "View subcategories", {}, {}},
-    {32821, "INTRODUCTION", {}, {"BACKGROUND"}},
-    {32822,
-     "GEOGRAPHY",
-     {},
-     {"LOCATION", "GEOGRAPHIC COORDINATES", "MAP REFERENCES", "AREA", "AREA - Comparative",
-      "LAND BOUNDARIES", "COASTLINE", "MARITIME CLAIMS", "CLIMATE", "TERRAIN", "ELEVATION EXTREMES",
-      "NATURAL RESOURCES", "LAND USE", "IRRIGATED LAND", "NATURAL HAZARDS",
-      "ENVIRONMENT - Current Issues", "ENVIRONMENT - International Agreements",
-      "GEOGRAPHY - Note"}},
-    {32823,
-     "PEOPLE",
-     {},
-     {"POPULATION", "AGE STRUCTURE", "POPULATION GROWTH RATE", "BIRTH RATE", "DEATH RATE",
-      "NET MIGRATION RATE", "SEX RATIO", "INFANT MORTALITY RATE", "LIFE EXPECTANCY AT BIRTH",
-      "TOTAL FERTILITY RATE", "HIV/AIDS - Adult Prevalence Rate", "HIV/AIDS - Deaths",
-      "NATIONALITY", "ETHNIC GROUPS", "RELIGIONS", "LANGUAGES", "LITERACY", "PEOPLE - Note"}},
-    {32824,
-     "GOVERNMENT",
-     {},
-     {"COUNTRY NAME", "DEPENDENCY STATUS", "GOVERNMENT TYPE", "CAPITAL", "ADMINISTRATIVE DIVISIONS",
-      "DEPENDENT AREAS", "INDEPENDENCE", "NATIONAL HOLIDAY", "CONSTITUTION", "LEGAL SYSTEM",
-      "SUFFRAGE", "EXECUTIVE BRANCH", "LEGISLATIVE BRANCH", "JUDICIAL BRANCH",
-      "POLITICAL PARTIES AND LEADERS", "POLITICAL PRESSURE GROUPS AND LEADERS",
-      "INTERNATIONAL ORGANIZATION PARTICIPATION", "FLAG DESCRIPTION", "GOVERNMENT - Note"}},
-    {32825,
-     "ECONOMY",
-     {},
-     {"ECONOMY - Overview",
-      "GDP",
-      "GDP - Real Growth Rate",
-      "GDP - Per Capita",
-      "GDP - Composition by Sector",
-      "POPULATION BELOW POVERTY LINE",
-      "HOUSEHOLD INCOME OR CONSUMPTION BY PERCENTAGE SHARE",
-      "DISTRIBUTION OF FAMILY INCOME - Gini Index",
-      "LABOR FORCE",
-      "LABOR FORCE - By Occupation",
-      "UNEMPLOYMENT RATE",
-      "BUDGET",
-      "INDUSTRIES",
-      "INDUSTRIAL PRODUCTION GROWTH RATE",
-      "ELECTRICITY - Production",
-      "ELECTRICITY - Production by Source",
-      "ELECTRICITY - Consumption",
-      "ELECTRICITY - Exports",
-      "ELECTRICITY - Imports",
-      "AGRICULTURE - Products",
-      "EXPORTS",
-      "EXPORTS - Commodities",
-      "EXPORTS - Partners",
-      "IMPORTS",
-      "IMPORTS - Commodities",
-      "IMPORTS - Partners",
-      "DEBT - External",
-      "ECONOMIC AID - Donor",
-      "ECONOMIC AID - Recipient",
-      "CURRENCY",
-      "CURRENCY CODE",
-      "EXCHANGE RATES",
-      "FISCAL YEAR"}},
-    {32826,
-     "COMMUNICATIONS",
-     {},
-     {"TELEPHONES - Main Lines in Use", "TELEPHONES - Mobile Cellular", "TELEPHONE SYSTEM",
-      "RADIO BROADCAST STATIONS", "RADIOS", "TELEVISION BROADCAST STATIONS", "TELEVISIONS",
-      "INTERNET COUNTRY CODE", "INTERNET USERS", "COMMUNICATIONS - Note"}},
-    {32827,
-     "TRANSPORTATION",
-     {},
-     {"RAILWAYS", "HIGHWAYS", "WATERWAYS", "PIPELINES", "PORTS AND HARBORS", "MERCHANT MARINE",
-      "AIRPORTS", "AIRPORTS - with Paved Runways", "AIRPORTS - with Unpaved Runways", "HELIPORTS",
-      "TRANSPORTATION - Note"}},
-    {32828,
-     "MILITARY",
-     {},
-     {"MILITARY BRANCHES", "MILITARY MANPOWER - Military Age", "MILITARY MANPOWER - Availability",
-      "MILITARY MANPOWER - Fit for Military Service",
-      "MILITARY MANPOWER - Reaching Military Age Annually",
-      "MILITARY EXPENDITURES - Dollar Figures", "MILITARY EXPENDITURES - Percent of GDP",
-      "MILITARY - Note"}},
-    {32829, "TRANSNATIONAL ISSUES", {}, {"DISPUTES - International", "ILLICIT DRUGS"}},
+    {32821,
+     "INTRODUCTION",
+     {"68,751,311 (2025 est.) — 22nd of 233", "1st, 2nd, 2nd, 4th"},
+     {"SOURCE", "YEARS", "WORLD RANK"}},
+    // The subcategories of the Definitions pages follow the database (CategoriesAndPages below).
+    {32822, "GEOGRAPHY", {}, {"ENVIRONMENT"}},
+    {32823, "PEOPLE", {}, {}},
+    {32824, "GOVERNMENT", {}, {}},
+    {32825, "ECONOMY", {}, {"ENERGY"}},
+    {32826, "COMMUNICATIONS", {}, {}},
+    {32827, "TRANSPORTATION", {}, {}},
+    {32828, "MILITARY", {}, {}},
+    {32829, "TRANSNATIONAL ISSUES", {}, {}},
     {32830,
      "ACRONYMS",
-     {"There are a total of 268 separate geographic entities"},
-     {"ACRONYMS", "DATE OF INFORMATION", "DIPLOMATIC REPRESENTATION", "ENTITIES", "GDP METHODOLOGY",
-      "GNP", "GROSS DOMESTIC PRODUCT", "GROSS NATIONAL PRODUCT", "GROSS WORLD PRODUCT", "GWP",
-      "INTERNATIONAL DISPUTES", "LAND BOUNDARIES", "MONEY FIGURES",
-      "PERSONAL NAMES - Capitalization", "PERSONAL NAMES - Spelling", "PERSONAL NAMES - Titles",
-      "TELEPHONE NUMBERS", "TERMINOLOGY", "YEARS"}},
+     {"separate geographic entities in the World database"},
+     {"ACRONYMS", "ABBREVIATIONS AND UNITS", "DATE OF INFORMATION", "ENTITIES", "GDP METHODOLOGY",
+      "GROSS DOMESTIC PRODUCT", "LAND BOUNDARIES", "MONEY FIGURES", "PERSONAL NAMES - Spelling",
+      "PERSONAL NAMES - Titles", "TELEPHONE NUMBERS", "TERMINOLOGY", "YEARS"}},
 };
 
 void PrintTo(const HelpPage& page, std::ostream* os)
@@ -216,5 +149,91 @@ INSTANTIATE_TEST_SUITE_P(Pages, HelpPageTest, ::testing::ValuesIn(kPages),
                          [](const ::testing::TestParamInfo<HelpPage>& page) {
                              return std::to_string(page.param.command);
                          });
+
+// Where each category of the World database is defined: the page and the heading its
+// subcategories follow.
+struct CategorySection
+{
+    const char* category;
+    int command;
+    const char* heading;
+};
+
+const std::vector<CategorySection> kCategorySections = {
+    {"Geography", 32822, "GEOGRAPHY"},
+    {"People", 32823, "PEOPLE"},
+    {"Environment", 32822, "ENVIRONMENT"},
+    {"Government", 32824, "GOVERNMENT"},
+    {"Economy", 32825, "ECONOMY"},
+    {"Energy", 32825, "ENERGY"},
+    {"Communications", 32826, "COMMUNICATIONS"},
+    {"Transportation", 32827, "TRANSPORTATION"},
+    {"Military", 32828, "MILITARY"},
+};
+
+// The lines of a list file of the sample's source folder, comment lines left out.
+QStringList SampleListLines(const char* name)
+{
+    QFile file(QStringLiteral(VT_SAMPLE_DIR "/world/") + QLatin1StringView(name));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (!line.trimmed().isEmpty() && !line.startsWith(u'#'))
+            lines << line;
+    }
+    return lines;
+}
+
+// A Definitions page in page order: each <h3> heading, and the name of each definition (a
+// paragraph that opens with a bold name and a line break).
+QStringList Outline(const QByteArray& bytes)
+{
+    static const QRegularExpression mark(QStringLiteral("<h3>(.*?)</h3>|<p><b>(.*?)</b><br>"));
+    QStringList outline;
+    for (const QRegularExpressionMatch& m : mark.globalMatch(vt::Widen(bytes))) {
+        QTextDocument name;
+        name.setHtml(m.captured(1).isNull() ? m.captured(2) : m.captured(1));
+        outline << name.toPlainText();
+    }
+    return outline;
+}
+
+TEST(DefinitionsPages, DefineEverySubcategoryOfTheDatabaseInItsOrderAndNoOther)
+{
+    const QStringList lines = SampleListLines("categories.txt");
+    ASSERT_FALSE(lines.isEmpty()) << "sample/world/categories.txt is missing";
+    std::map<int, QStringList> expected;
+    QStringList* section = nullptr;
+    for (const QString& line : lines) {
+        if (!line.front().isSpace()) {
+            const auto at = std::find_if(
+                kCategorySections.begin(), kCategorySections.end(),
+                [&](const CategorySection& c) { return line == QLatin1StringView(c.category); });
+            section = at == kCategorySections.end() ? nullptr : &expected[at->command];
+            if (section)
+                *section << QString::fromUtf8(at->heading);
+            else
+                ADD_FAILURE() << "no Definitions page for the category " << line.toStdString();
+        } else if (section) {
+            *section << line.trimmed();
+        }
+    }
+    for (const auto& [command, outline] : expected) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(Outline(ReadPage(command)).join(u'\n').toStdString(),
+                  outline.join(u'\n').toStdString());
+    }
+}
+
+TEST(DefinitionsPages, OthersPageCountsTheCountriesOfTheDatabase)
+{
+    const qsizetype countries = SampleListLines("countries.txt").size();
+    ASSERT_GT(countries, 0) << "sample/world/countries.txt is missing";
+    const QString flat = RenderedLines(ReadPage(32830)).join(u' ');
+    EXPECT_TRUE(flat.contains(
+        QStringLiteral("There are a total of %1 separate geographic entities").arg(countries)))
+        << "the Others page does not give " << countries << " entities";
+}
 
 } // namespace
