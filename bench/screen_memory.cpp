@@ -70,7 +70,7 @@ int Measure(QCoreApplication& app, int count)
         countries.AddString(name);
     HistoryStore store;
 
-    // Each screen and box is drawn (as the display would) before it goes.
+    // Each screen and box is painted on the display before it goes.
     const auto countryScreen = [&](int i) {
         CCountryDlg screen;
         const int row = i % countries.GetCount();
@@ -79,14 +79,14 @@ int Measure(QCoreApplication& app, int count)
         screen.SetDatabase(db);
         screen.SetHistoryStore(&store);
         QTimer::singleShot(0, &app, [&screen] {
-            Device::Instance().Grab();
+            DeviceWindow::Instance()->repaint();
             screen.PerformOK();
         });
         screen.DoModal();
     };
     const auto messageBox = [&](int i) {
         QTimer::singleShot(0, &app, [] {
-            Device::Instance().Grab();
+            DeviceWindow::Instance()->repaint();
             AnswerCurrentMessageBox(IDOK);
         });
         MessageBox(QStringLiteral("Word 'Population' copied %1").arg(i), QStringLiteral("Copy"),

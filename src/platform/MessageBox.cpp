@@ -7,10 +7,10 @@
 #include "platform/Paint.h"
 #include "platform/PlatformPrivate.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QWheelEvent>
@@ -48,6 +48,33 @@ int LayOutText(QTextLayout& layout, const QFont& font, int width)
     layout.endLayout();
     return qCeil(y);
 }
+
+// A box's button, painted here rather than by the widget style: the style keeps each button's
+// picture in Qt's pixmap cache under a key that is new for every button made, so every box would
+// add its pictures to the cache until it is full.
+class BoxButton final : public QAbstractButton
+{
+public:
+    BoxButton(const QString& text, QWidget* parent) : QAbstractButton(parent)
+    {
+        setText(text);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect frame = rect().adjusted(0, 0, -1, -1);
+        painter.fillRect(rect(), isDown() ? colour::kShadow : colour::kFace);
+        painter.setPen(Qt::black);
+        painter.drawRect(frame);
+        if (hasFocus()) // the button Enter presses
+            painter.drawRect(frame.adjusted(1, 1, -1, -1));
+        painter.setPen(isDown() ? Qt::white : Qt::black);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+};
 
 class MessageBoxOverlay final : public ModalOverlay
 {
@@ -100,8 +127,8 @@ public:
     }
 
     MessageBoxRecord record;
-    QPushButton* ok = nullptr;
-    QPushButton* cancel = nullptr;
+    QAbstractButton* ok = nullptr;
+    QAbstractButton* cancel = nullptr;
 
     MessageBoxGeometry Geometry() const
     {
@@ -181,13 +208,12 @@ private:
         return false;
     }
 
-    QPushButton* MakeButton(const QString& text, const QRect& rect, int button)
+    QAbstractButton* MakeButton(const QString& text, const QRect& rect, int button)
     {
-        auto* b = new QPushButton(text, this);
+        auto* b = new BoxButton(text, this);
         b->installEventFilter(this);
         b->setGeometry(rect);
-        b->setAutoDefault(false);
-        QObject::connect(b, &QPushButton::clicked, this, [this, button] { Finish(button); });
+        QObject::connect(b, &QAbstractButton::clicked, this, [this, button] { Finish(button); });
         return b;
     }
 
