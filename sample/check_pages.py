@@ -27,7 +27,7 @@ FEW_FACTS = {
 # their letters.
 OLD_NAMES = re.compile(r"\b(Burma|Swaziland|Czech Republic|Turkey|Cape Verde|East Timor|Ivory Coast|Cote d'Ivoire|"
                        r"Curacao|Reunion|Saint Barthelemy|Aland|Sao Tome)\b")
-RANK = re.compile(r' — (\d+)(?:st|nd|rd|th) of (\d+)')
+RANK = re.compile(r' —[ \xa0](\d+)(?:st|nd|rd|th)[ \xa0]of[ \xa0](\d+)')
 SCALE = {'million': 1e6, 'billion': 1e9, 'trillion': 1e12}
 
 

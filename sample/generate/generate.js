@@ -97,7 +97,8 @@ function makePages(subs) {
       if (!lines || !lines.length) return null;
       const ranked = lines.map((l) => l.replace(mark, (m, key) => {
         const r = ranks.get(key) && ranks.get(key).get(c);
-        return r ? ` — ${r.text}` : '';
+        // No-break spaces keep the rank on one line: " —\u00a022nd\u00a0of\u00a0233".
+        return r ? ` —\u00a0${r.text.replace(/ /g, '\u00a0')}` : '';
       }));
       const { html, cut } = fit(ranked, MAX_TEXT - 1); // the file's final newline counts too
       if (cut) cuts.push(`${c} ${name}`);

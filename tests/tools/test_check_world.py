@@ -68,8 +68,8 @@ class CheckWorld(unittest.TestCase):
             ('CH', 'Currency', 'Swiss Franc (CHF), WIR Euro (CHE)', 'not a circulating'),
             ('DE', 'Telephone country code', '+2', 'outside the zones'),
             # World ranks that disagree with the values.
-            ('GB', 'Population', '<b>total:</b> 68,751,311 (2025 est.) — 1st of 233', 'ranked 1, but'),
-            ('GB', 'Population', '<b>total:</b> 68,751,311 (2025 est.) — 22nd of 200', 'rank of 200'),
+            ('GB', 'Population', '<b>total:</b> 68,751,311 (2025 est.) —\xa01st\xa0of\xa0233', 'ranked 1, but'),
+            ('GB', 'Population', '<b>total:</b> 68,751,311 (2025 est.) —\xa022nd\xa0of\xa0200', 'rank of 200'),
             # Text cut or joined, raw source markers.
             ('FR', 'Climate', 'mild, ' * 800, 'longer than 4500'),
             ('FR', 'Climate', 'generally cool winters; <b', 'tag cut'),
