@@ -55,22 +55,113 @@ const std::vector<HelpPage> kPages = {
     {32821,
      "INTRODUCTION",
      {"68,751,311 (2025 est.) — 22nd of 233", "1st, 2nd, 2nd, 4th"},
-     {"SOURCE", "YEARS", "WORLD RANK"}},
-    // The subcategories of the Definitions pages follow the database (CategoriesAndPages below).
-    {32822, "GEOGRAPHY", {}, {"ENVIRONMENT"}},
-    {32823, "PEOPLE", {}, {}},
-    {32824, "GOVERNMENT", {}, {}},
-    {32825, "ECONOMY", {}, {"ENERGY"}},
-    {32826, "COMMUNICATIONS", {}, {}},
-    {32827, "TRANSPORTATION", {}, {}},
-    {32828, "MILITARY", {}, {}},
-    {32829, "TRANSNATIONAL ISSUES", {}, {}},
+     {"BACKGROUND", "SOURCE", "YEARS", "WORLD RANK"}},
+    // The database's subcategories on these pages are checked by TreeOutline below; these are
+    // the pages' own entries and section headings.
+    {32822,
+     "GEOGRAPHY",
+     {},
+     {"LOCATION", "GEOGRAPHIC COORDINATES", "MAP REFERENCES", "AREA", "AREA - Comparative",
+      "LAND BOUNDARIES", "COASTLINE", "MARITIME CLAIMS", "CLIMATE", "TERRAIN", "ELEVATION EXTREMES",
+      "NATURAL RESOURCES", "LAND USE", "IRRIGATED LAND", "NATURAL HAZARDS", "ENVIRONMENT",
+      "ENVIRONMENT - Current Issues", "ENVIRONMENT - International Agreements",
+      "GEOGRAPHY - Note"}},
+    {32823,
+     "PEOPLE",
+     {},
+     {"POPULATION", "AGE STRUCTURE", "POPULATION GROWTH RATE", "BIRTH RATE", "DEATH RATE",
+      "NET MIGRATION RATE", "SEX RATIO", "INFANT MORTALITY RATE", "LIFE EXPECTANCY AT BIRTH",
+      "TOTAL FERTILITY RATE", "HIV/AIDS - Adult Prevalence Rate", "HIV/AIDS - Deaths",
+      "NATIONALITY", "ETHNIC GROUPS", "RELIGIONS", "LANGUAGES", "LITERACY", "PEOPLE - Note"}},
+    {32824,
+     "GOVERNMENT",
+     {},
+     {"COUNTRY NAME", "DEPENDENCY STATUS", "GOVERNMENT TYPE", "CAPITAL", "ADMINISTRATIVE DIVISIONS",
+      "DEPENDENT AREAS", "INDEPENDENCE", "NATIONAL HOLIDAY", "CONSTITUTION", "LEGAL SYSTEM",
+      "SUFFRAGE", "EXECUTIVE BRANCH", "LEGISLATIVE BRANCH", "JUDICIAL BRANCH",
+      "POLITICAL PARTIES AND LEADERS", "POLITICAL PRESSURE GROUPS AND LEADERS",
+      "INTERNATIONAL ORGANIZATION PARTICIPATION", "FLAG DESCRIPTION", "GOVERNMENT - Note"}},
+    {32825,
+     "ECONOMY",
+     {},
+     {"ECONOMY - Overview",
+      "GDP",
+      "GDP - Real Growth Rate",
+      "GDP - Per Capita",
+      "GDP - Composition by Sector",
+      "POPULATION BELOW POVERTY LINE",
+      "HOUSEHOLD INCOME OR CONSUMPTION BY PERCENTAGE SHARE",
+      "DISTRIBUTION OF FAMILY INCOME - Gini Index",
+      "LABOR FORCE",
+      "LABOR FORCE - By Occupation",
+      "UNEMPLOYMENT RATE",
+      "BUDGET",
+      "INDUSTRIES",
+      "INDUSTRIAL PRODUCTION GROWTH RATE",
+      "ELECTRICITY - Production",
+      "ELECTRICITY - Production by Source",
+      "ELECTRICITY - Consumption",
+      "ELECTRICITY - Exports",
+      "ELECTRICITY - Imports",
+      "AGRICULTURE - Products",
+      "EXPORTS",
+      "EXPORTS - Commodities",
+      "EXPORTS - Partners",
+      "IMPORTS",
+      "IMPORTS - Commodities",
+      "IMPORTS - Partners",
+      "DEBT - External",
+      "ECONOMIC AID - Donor",
+      "ECONOMIC AID - Recipient",
+      "CURRENCY",
+      "CURRENCY CODE",
+      "EXCHANGE RATES",
+      "FISCAL YEAR",
+      "ENERGY"}},
+    {32826,
+     "COMMUNICATIONS",
+     {},
+     {"TELEPHONES - Main Lines in Use", "TELEPHONES - Mobile Cellular", "TELEPHONE SYSTEM",
+      "RADIO BROADCAST STATIONS", "RADIOS", "TELEVISION BROADCAST STATIONS", "TELEVISIONS",
+      "INTERNET COUNTRY CODE", "INTERNET USERS", "COMMUNICATIONS - Note"}},
+    {32827,
+     "TRANSPORTATION",
+     {},
+     {"RAILWAYS", "HIGHWAYS", "WATERWAYS", "PIPELINES", "PORTS AND HARBORS", "MERCHANT MARINE",
+      "AIRPORTS", "AIRPORTS - with Paved Runways", "AIRPORTS - with Unpaved Runways", "HELIPORTS",
+      "TRANSPORTATION - Note"}},
+    {32828,
+     "MILITARY",
+     {},
+     {"MILITARY BRANCHES", "MILITARY MANPOWER - Military Age", "MILITARY MANPOWER - Availability",
+      "MILITARY MANPOWER - Fit for Military Service",
+      "MILITARY MANPOWER - Reaching Military Age Annually",
+      "MILITARY EXPENDITURES - Dollar Figures", "MILITARY EXPENDITURES - Percent of GDP",
+      "MILITARY - Note"}},
+    {32829, "TRANSNATIONAL ISSUES", {}, {"DISPUTES - International", "ILLICIT DRUGS"}},
     {32830,
      "ACRONYMS",
-     {"separate geographic entities in the World database"},
-     {"ACRONYMS", "ABBREVIATIONS AND UNITS", "DATE OF INFORMATION", "ENTITIES", "GDP METHODOLOGY",
-      "GROSS DOMESTIC PRODUCT", "LAND BOUNDARIES", "MONEY FIGURES", "PERSONAL NAMES - Spelling",
-      "PERSONAL NAMES - Titles", "TELEPHONE NUMBERS", "TERMINOLOGY", "YEARS"}},
+     {"There are a total of 268 separate geographic entities"},
+     {"ACRONYMS",
+      "ABBREVIATIONS AND UNITS",
+      "DATE OF INFORMATION",
+      "DIPLOMATIC REPRESENTATION",
+      "ENTITIES",
+      "GDP METHODOLOGY",
+      "GNP",
+      "GROSS DOMESTIC PRODUCT",
+      "GROSS NATIONAL PRODUCT",
+      "GROSS WORLD PRODUCT",
+      "GWP",
+      "INTERNATIONAL DISPUTES",
+      "LAND BOUNDARIES",
+      "MONEY FIGURES",
+      "PERSONAL NAMES - Capitalization",
+      "PERSONAL NAMES - Spelling",
+      "PERSONAL NAMES - Titles",
+      "TELEPHONE NUMBERS",
+      "TERMINOLOGY",
+      "YEARS"}},
 };
 
 void PrintTo(const HelpPage& page, std::ostream* os)
@@ -185,25 +276,64 @@ QStringList SampleListLines(const char* name)
     return lines;
 }
 
-// A Definitions page in page order: each <h3> heading, and the name of each definition (a
-// paragraph that opens with a bold name and a line break).
-QStringList Outline(const QByteArray& bytes)
+const HelpPage& PageOf(int command)
 {
-    static const QRegularExpression mark(QStringLiteral("<h3>(.*?)</h3>|<p><b>(.*?)</b><br>"));
+    const auto at = std::find_if(kPages.begin(), kPages.end(),
+                                 [&](const HelpPage& page) { return page.command == command; });
+    if (at == kPages.end()) {
+        ADD_FAILURE() << "no help page " << command;
+        return kPages.front();
+    }
+    return *at;
+}
+
+QString PlainText(const QString& html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText();
+}
+
+// The category tree as a Definitions page describes it, in page order: each <h3> heading and
+// the subcategory of each definition (a paragraph that opens with a bold name and a line
+// break). A definition headed by one of the page's own entries names the subcategory it
+// covers in italics right after the break ("<i>Land use</i>: ..."), or covers none and is
+// left out; any other definition is headed by the subcategory's name.
+QStringList TreeOutline(const HelpPage& page)
+{
+    static const QRegularExpression mark(
+        QStringLiteral("<h3>(.*?)</h3>|<p><b>(.*?)</b><br>\\s*(?:<i>(.*?)</i>:)?"));
     QStringList outline;
-    for (const QRegularExpressionMatch& m : mark.globalMatch(vt::Widen(bytes))) {
-        QTextDocument name;
-        name.setHtml(m.captured(1).isNull() ? m.captured(2) : m.captured(1));
-        outline << name.toPlainText();
+    for (const QRegularExpressionMatch& m : mark.globalMatch(vt::Widen(ReadPage(page.command)))) {
+        if (!m.captured(1).isNull()) {
+            outline << PlainText(m.captured(1));
+            continue;
+        }
+        const QString heading = PlainText(m.captured(2));
+        const bool ownEntry =
+            std::any_of(page.entries.begin(), page.entries.end(),
+                        [&](const char* entry) { return heading == QString::fromUtf8(entry); });
+        // A heading that is neither an entry of the page nor a subcategory stays in the
+        // outline, where it does not match.
+        if (!ownEntry)
+            outline << heading;
+        if (!m.captured(3).isNull())
+            outline << PlainText(m.captured(3));
     }
     return outline;
 }
+
+// Definitions pages that describe no category of the database: they may hold only their own
+// entries.
+const int kPagesWithoutCategory[] = {32829};
 
 TEST(DefinitionsPages, DefineEverySubcategoryOfTheDatabaseInItsOrderAndNoOther)
 {
     const QStringList lines = SampleListLines("categories.txt");
     ASSERT_FALSE(lines.isEmpty()) << "sample/world/categories.txt is missing";
     std::map<int, QStringList> expected;
+    for (const int command : kPagesWithoutCategory)
+        expected[command] << QString::fromUtf8(PageOf(command).heading);
     QStringList* section = nullptr;
     for (const QString& line : lines) {
         if (!line.front().isSpace()) {
@@ -221,8 +351,30 @@ TEST(DefinitionsPages, DefineEverySubcategoryOfTheDatabaseInItsOrderAndNoOther)
     }
     for (const auto& [command, outline] : expected) {
         SCOPED_TRACE(command);
-        EXPECT_EQ(Outline(ReadPage(command)).join(u'\n').toStdString(),
+        EXPECT_EQ(TreeOutline(PageOf(command)).join(u'\n').toStdString(),
                   outline.join(u'\n').toStdString());
+    }
+}
+
+TEST(DefinitionsPages, GlossariesFollowTheirEntries)
+{
+    const struct
+    {
+        int command;
+        const char* entry;
+    } glossaries[] = {{32822, "MARITIME CLAIMS"},
+                      {32822, "ENVIRONMENT - Current Issues"},
+                      {32826, "TELEPHONE SYSTEM"},
+                      {32829, "ILLICIT DRUGS"}};
+    for (const auto& [command, entry] : glossaries) {
+        const QString html = vt::Widen(ReadPage(command));
+        const qsizetype at =
+            html.indexOf(QStringLiteral("<p><b>%1</b><br>").arg(QString::fromUtf8(entry)));
+        ASSERT_GE(at, 0) << command << ": no entry " << entry;
+        const QString after = html.mid(html.indexOf(u"</p>", at) + 4).trimmed();
+        const QString list = after.left(after.indexOf(u"</ul>"));
+        EXPECT_TRUE(after.startsWith(u"<ul>") && list.count(u"<li><b>") >= 5)
+            << command << ": " << entry << " is not followed by its glossary";
     }
 }
 
@@ -232,7 +384,7 @@ TEST(DefinitionsPages, OthersPageCountsTheCountriesOfTheDatabase)
     ASSERT_GT(countries, 0) << "sample/world/countries.txt is missing";
     const QString flat = RenderedLines(ReadPage(32830)).join(u' ');
     EXPECT_TRUE(flat.contains(
-        QStringLiteral("There are a total of %1 separate geographic entities").arg(countries)))
+        QStringLiteral("The World database holds %1 separate geographic entities").arg(countries)))
         << "the Others page does not give " << countries << " entities";
 }
 
