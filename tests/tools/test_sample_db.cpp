@@ -166,7 +166,9 @@ TEST_F(SampleDatabase, WellKnownFactsAsTheSourcesGiveThem)
         SCOPED_TRACE(QString(code + u' ' + subcategory).toStdString());
         const auto n = CountryNumber(db, code);
         ASSERT_TRUE(n.has_value());
-        EXPECT_EQ(names[*n - 1], QString::fromUtf16(fact.name));
+        // Names are read back decomposed, as every text of the code page.
+        EXPECT_EQ(names[*n - 1].normalized(QString::NormalizationForm_C),
+                  QString::fromUtf16(fact.name));
         const auto s = SubcategoryNumber(tree, subcategory);
         ASSERT_TRUE(s.has_value());
         const QString text =
