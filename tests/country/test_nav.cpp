@@ -9,7 +9,9 @@
 #include "html/HtmlPane.h"
 #include "platform/Controls.h"
 #include "platform/Device.h"
+#include "platform/Paint.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QObject>
 #include <QTimer>
@@ -322,6 +324,52 @@ TEST_F(CountryNavTest, TapOutsideAnOpenListHidesItButNotOnTheMenuBarBelowIt)
         }
         dlg.PerformCommand(CCountryDlg::kCmdHomeTree);
     });
+}
+
+// The name and its dots end before the arrows, whatever the letters' widths.
+TEST_F(CountryScreenFixture, HeaderNameEndsBeforeTheArrows)
+{
+    const QString cases[] = {u"Democratic Republic of the Congo"_s,
+                             u"Saint Vincent and the Grenadines"_s, u"WWWWWWWWWWWWWWWWW"_s,
+                             u"Chad"_s};
+    for (const QString& name : cases) {
+        SCOPED_TRACE(name.toStdString());
+        CCountryDlg dlg;
+        dlg.SetStartInfo(0, name, countries(), homeHistory(), homeBookmarks());
+        dlg.SetDatabase(*db);
+        dlg.SetHistoryStore(&store);
+        QImage shot;
+        QRect arrows;
+        Run(dlg, [&] {
+            // The arrows drawn over the name would hide what runs under them.
+            for (const int id : {CCountryDlg::kPrevArrow, CCountryDlg::kNextArrow}) {
+                arrows |= dlg.Control(id)->WindowRect();
+                dlg.Control(id)->Hide();
+            }
+            input::ProcessEvents(10);
+            shot = GrabDisplay();
+            dlg.PerformOK();
+        });
+        ASSERT_FALSE(shot.isNull());
+        const QRect label = dlg.Static(CCountryDlg::kNameLabel)->WindowRect();
+        int darkUnderArrows = 0, darkBefore = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y) {
+            for (int x = label.left(); x < arrows.left(); ++x)
+                darkBefore += shot.pixelColor(x, y).lightness() < 128;
+            for (int x = arrows.left(); x <= arrows.right() - 2; ++x)
+                darkUnderArrows += shot.pixelColor(x, y).lightness() < 128;
+        }
+        EXPECT_GT(darkBefore, 20);
+        EXPECT_EQ(darkUnderArrows, 0);
+    }
+    // The text keeps the name's beginning and ends in the dots when it is cut.
+    const QFontMetrics metrics(MakeFont(FontSpec{CCountryDlg::kNameFontHeight}));
+    const QString fitted =
+        CCountryHeader::HeaderText(u"Democratic Republic of the Congo"_s, metrics, 140);
+    EXPECT_TRUE(fitted.startsWith(u"Democratic"_s));
+    EXPECT_TRUE(fitted.endsWith(u"..."_s));
+    EXPECT_LE(metrics.horizontalAdvance(fitted), 140);
+    EXPECT_EQ(CCountryHeader::HeaderText(u"Chad"_s, metrics, 140), u"Chad"_s);
 }
 
 } // namespace
