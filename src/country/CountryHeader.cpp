@@ -7,7 +7,7 @@
 #include "data/DataFiles.h"
 #include "data/MapDb.h"
 #include "platform/Paint.h"
-#include "platform/System.h"
+#include "platform/Bitmap.h"
 
 namespace vt {
 

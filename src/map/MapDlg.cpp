@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "map/MapDlg.h"
 
-#include "platform/System.h"
+#include "platform/Bitmap.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,7 +7,6 @@
 #include "res/Resources.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QFontMetrics>
@@ -19,7 +18,6 @@
 #include <QStringEncoder>
 #include <QTimer>
 
-#include <climits>
 #include <cstdlib>
 #include <map>
 
@@ -107,61 +105,6 @@ QImage LoadIcon(int id)
             best = image;
     } while (reader.jumpToNextImage());
     return cache.emplace(id, best).first->second;
-}
-
-namespace {
-
-// Reads the bitmap `reader` was made for (its format set, not guessed) into an image of the
-// bitmap's size and format, filled with colour 0 first: the reader leaves alone the pixels a
-// damaged file does not supply, which would otherwise be whatever the memory held. A null image
-// when the bitmap is damaged, wider or higher than `largest`, or past the reader's allocation
-// limit.
-QImage ReadBitmap(QImageReader& reader, QSize largest)
-{
-    reader.setAutoDetectImageFormat(false);
-    // A top-down bitmap reports its stored, negative height.
-    const QSize stored = reader.size();
-    const int height = stored.height() == INT_MIN ? 0 : std::abs(stored.height());
-    const QSize size(stored.width(), height);
-    const QImage::Format format = reader.imageFormat();
-    if (!size.isValid() || size.isEmpty() || format == QImage::Format_Invalid ||
-        size.width() > largest.width() || size.height() > largest.height())
-        return {};
-    const qint64 bytes =
-        qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
-    if (bytes > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
-        return {};
-    QImage image(size, format);
-    if (image.isNull())
-        return {};
-    image.fill(0);
-    if (!reader.read(&image) || image.size() != size)
-        return {};
-    return image;
-}
-
-} // namespace
-
-QImage DecodeBitmap(const QByteArray& bmp, QSize largest)
-{
-    if (!bmp.startsWith("BM"))
-        return {};
-    QBuffer buffer;
-    buffer.setData(bmp);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer, "BMP");
-    return ReadBitmap(reader, largest);
-}
-
-QImage LoadBitmapFile(const QString& path)
-{
-    if (path.isEmpty())
-        return {};
-    // Windows bitmaps only, whatever the name or the content says: the map file holds nothing
-    // else, and no other decoder is offered a file's bytes.
-    QImageReader reader(path, "BMP");
-    return ReadBitmap(reader, QSize(INT_MAX, INT_MAX));
 }
 
 // ---- wait cursor -------------------------------------------------------------------------------

@@ -15,13 +15,6 @@ QString LoadString(int id);
 // Bitmap or icon resource `id`; a null image ("no image") when the program has none.
 QImage LoadBitmap(int id);
 QImage LoadIcon(int id);
-// A Windows bitmap file (BMP) from disk; a null image when it is missing, not a Windows bitmap
-// (any other image format included) or larger than the reader's allocation limit. Pixels a damaged
-// file does not supply are colour 0, never whatever the memory held.
-QImage LoadBitmapFile(const QString& path);
-// A Windows bitmap held in memory (a flag from a data file): decoded as BMP only; a null image
-// when it is not one, is damaged, or is wider or higher than `largest`.
-QImage DecodeBitmap(const QByteArray& bmp, QSize largest);
 
 // The wait cursor. Nesting is safe: the cursor goes when every Begin has had its End; an End
 // without a Begin does nothing. The pointer takes the wait shape when the program next handles

@@ -389,7 +389,7 @@ TEST(MapViewer, BitmapCutShortShowsDefinedPixels)
     runs.width = 40;
     runs.height = 20;
     runs.bitsPerPixel = 8;
-    runs.rle8 = true;
+    runs.compression = BmpCompression::Rle8;
     runs.palette = {qRgb(10, 20, 30), qRgb(0, 255, 0)};
     runs.index = [](int, int) { return 1; };
     QByteArray early = MakeBmpFile(runs);
