@@ -8,6 +8,7 @@
 #include "data/RecordFile.h"
 #include "marks/ScreenRef.h"
 #include "support/FixtureDb.h"
+#include "support/HostileBitmaps.h"
 #include "targets/FuzzSupport.h"
 
 #include <QDir>
@@ -113,6 +114,18 @@ std::vector<Seed> MapSeeds()
     for (int k = 0; k < kMapTableEntries; ++k)
         AppendLe32(backwards, k == 0 ? 0 : 4000 - 10 * k);
     seeds.push_back({QStringLiteral("backwards"), backwards + QByteArray(3000, '\x78')});
+    // Indexed bitmaps whose pixels name colours past their palette (and whole palettes), each
+    // depth and compression: one database for each, its first map the case at the largest flag
+    // size (the file is read as maps and as flags), its second a sound 24-bit map.
+    for (const test::PaletteCase& c : test::PaletteCases()) {
+        DatabaseSource palette;
+        palette.countries.resize(2);
+        palette.countries[0].map = test::MakePaletteCaseBitmap(c, QSize(64, 32));
+        palette.countries[1].map = test::MakeBmp(3, 2, 0x808080);
+        QString name = QString::fromLatin1(c.name).remove(u',');
+        name.replace(u' ', u'-');
+        seeds.push_back({u"palette-" + name, Require(BuildMapDb(palette), "palette maps")});
+    }
     return seeds;
 }
 

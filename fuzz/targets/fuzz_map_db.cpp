@@ -2,17 +2,40 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 //
 // Fuzz target: the input is a whole map database. Maps are decoded to the bitmap file and
-// the bitmap is loaded into an image as a Windows bitmap, as the map viewer does. The same bytes
-// are read as a flags file (the same layout), as the country screen does.
+// the bitmap is loaded into an image by the program's bitmap reader, as the map viewer does. The
+// same bytes are read as a flags file (the same layout) and each flag decoded, as the country
+// screen does. Every image read must be safe to draw: each pixel names a colour of its table.
 #include "FuzzSupport.h"
 
 #include "data/MapDb.h"
+#include "platform/Bitmap.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 
+#include <algorithm>
 #include <set>
+
+namespace {
+
+void CheckDrawable(const QImage& image)
+{
+    if (image.isNull())
+        return;
+    VT_FUZZ_CHECK(image.width() > 0 && image.height() > 0);
+    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) {
+        VT_FUZZ_CHECK(image.colorCount() >= 2);
+    } else if (image.format() == QImage::Format_Indexed8) {
+        uchar highest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* row = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x)
+                highest = std::max(highest, row[x]);
+        }
+        VT_FUZZ_CHECK(highest < image.colorCount());
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -52,23 +75,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QByteArray bitmap = fuzz::ReadBytes(bitmapPath);
         VT_FUZZ_CHECK(bitmap.size() == result.bitmapBytes);
         // As the map viewer reads it: a Windows bitmap or nothing.
-        QBuffer buffer(const_cast<QByteArray*>(&bitmap));
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "BMP");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
+        const QImage image = LoadBitmapFile(bitmapPath);
         if (bitmap.isEmpty())
             VT_FUZZ_CHECK(image.isNull());
-        if (!image.isNull())
-            VT_FUZZ_CHECK(image.width() > 0 && image.height() > 0);
+        CheckDrawable(image);
 
         const std::optional<QByteArray> flag = CMapDb::ReadFlag(path, k, count);
         if (flag) {
             VT_FUZZ_CHECK(k >= 1 && k <= count);
             VT_FUZZ_CHECK(!flag->isEmpty() && flag->size() <= kFlagCapacity);
-            const QImage shown = QImage::fromData(*flag, "BMP");
+            const QImage shown = DecodeBitmap(*flag, QSize(64, 32)); // the largest flag shown
             if (!shown.isNull())
-                VT_FUZZ_CHECK(shown.width() > 0 && shown.height() > 0);
+                VT_FUZZ_CHECK(shown.width() <= 64 && shown.height() <= 32);
+            CheckDrawable(shown);
         }
     }
     return 0;
