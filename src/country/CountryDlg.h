@@ -66,8 +66,9 @@ public:
     static constexpr int kToolMenuBar = 145;
     static constexpr int kTreeToolBar = 143;
     static constexpr int kDataToolBar = 146;
-    // Largest flag shown; a larger bitmap in a flags file shows no flag (flags are 23 pixels
-    // high and 19 to 42 wide in the sample).
+    // Largest flag read; a larger bitmap in a flags file shows no flag (flags are 23 pixels
+    // high and 19 to 42 wide in the sample). A flag larger than the header's flag box is shown
+    // scaled down (CCountryHeader::FlagBox).
     static constexpr QSize kLargestFlag{64, 32};
 
     // Timer 1 hides the input-panel button again after the shell showed it.

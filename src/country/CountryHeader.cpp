@@ -6,8 +6,8 @@
 #include "data/CountryDb.h"
 #include "data/DataFiles.h"
 #include "data/MapDb.h"
-#include "platform/Paint.h"
 #include "platform/Bitmap.h"
+#include "platform/Paint.h"
 
 namespace vt {
 
@@ -45,7 +45,24 @@ QImage CCountryHeader::FlagImage(int index) const
     if (flags.isEmpty())
         return {};
     const std::optional<QByteArray> bitmap = CMapDb::ReadFlag(flags, index + 1, db->CountryCount());
-    return bitmap ? DecodeBitmap(*bitmap, CCountryDlg::kLargestFlag) : QImage();
+    const QImage flag = bitmap ? DecodeBitmap(*bitmap, CCountryDlg::kLargestFlag) : QImage();
+    const QSize box = FlagBox().size();
+    if (flag.isNull() || box.isEmpty() ||
+        (flag.width() <= box.width() && flag.height() <= box.height()))
+        return flag;
+    return flag.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QRect CCountryHeader::FlagBox() const
+{
+    // From the flag's place to kFlagNameGap pixels before the name, down to the last row inside
+    // the header box's frame.
+    const CStatic* label = screen.Static(CCountryDlg::kNameLabel);
+    if (!flagControl || !label)
+        return {};
+    return QRect(flagControl->RectInParent().topLeft(),
+                 QPoint(label->RectInParent().left() - kFlagNameGap - 1,
+                        CCountryDlg::kHeaderBox.bottom() - 1));
 }
 
 void CCountryHeader::UpdateFlag(int index)

@@ -36,9 +36,14 @@ public:
     // name's first characters as fit with "..." after them, so nothing runs under the arrows.
     static QString HeaderText(const QString& name, const QFontMetrics& metrics, int room);
     // The flag of country `index` from the flags file of the open database (VT<X>Flags.cdb
-    // beside VT<X>Data.cdb); a null image when the database has no flags file or no usable flag
-    // for that country.
+    // beside VT<X>Data.cdb), scaled down to fit FlagBox when it is larger (its proportions kept);
+    // a null image when the database has no flags file or no usable flag for that country.
     QImage FlagImage(int index) const;
+    // Where the flag may be drawn, in client coordinates: from its place to kFlagNameGap pixels
+    // before the name, down to the last row inside the header box. The sample's flags (up to
+    // 42 x 23) fit it as they are.
+    QRect FlagBox() const;
+    static constexpr int kFlagNameGap = 2;
     // Shows the flag of country `index`; the flags file is read only when the country changed.
     void UpdateFlag(int index);
     // The box and the name; the flag and the arrows are controls drawn on top of it.

@@ -3,7 +3,7 @@
 #pragma once
 
 // The country screen on the fixture database, prepared as the home screen prepares it, with the
-// bookmark file in a temporary program folder. Shared by the navigation and list tests.
+// bookmark file in a temporary program folder. Shared by the navigation, list and flag tests.
 
 #include "country/CountryDlg.h"
 
