@@ -279,16 +279,16 @@ TEST(MapViewer, ShowsEveryKindOfBitmapFile)
         BmpSpec spec;
     };
     const std::vector<Kind> kinds{
-        {"1-bit", {13, 5, 1, false, false, mono, corner, {}}},
-        {"1-bit top-down", {13, 5, 1, true, false, mono, corner, {}}},
-        {"4-bit", {11, 6, 4, false, false, palette16, ramp16, {}}},
-        {"4-bit top-down", {11, 6, 4, true, false, palette16, ramp16, {}}},
-        {"8-bit", {9, 7, 8, false, false, palette256, ramp256, {}}},
-        {"8-bit top-down", {9, 7, 8, true, false, palette256, ramp256, {}}},
-        {"8-bit run-length", {300, 5, 8, false, true, palette256, runs, {}}},
-        {"24-bit", {7, 5, 24, false, false, {}, {}, colour}},
-        {"24-bit top-down", {7, 5, 24, true, false, {}, {}, colour}},
-        {"32-bit", {7, 5, 32, false, false, {}, {}, colour}},
+        {"1-bit", {13, 5, 1, false, BmpCompression::None, mono, corner, {}}},
+        {"1-bit top-down", {13, 5, 1, true, BmpCompression::None, mono, corner, {}}},
+        {"4-bit", {11, 6, 4, false, BmpCompression::None, palette16, ramp16, {}}},
+        {"4-bit top-down", {11, 6, 4, true, BmpCompression::None, palette16, ramp16, {}}},
+        {"8-bit", {9, 7, 8, false, BmpCompression::None, palette256, ramp256, {}}},
+        {"8-bit top-down", {9, 7, 8, true, BmpCompression::None, palette256, ramp256, {}}},
+        {"8-bit run-length", {300, 5, 8, false, BmpCompression::Rle8, palette256, runs, {}}},
+        {"24-bit", {7, 5, 24, false, BmpCompression::None, {}, {}, colour}},
+        {"24-bit top-down", {7, 5, 24, true, BmpCompression::None, {}, {}, colour}},
+        {"32-bit", {7, 5, 32, false, BmpCompression::None, {}, {}, colour}},
     };
     TempDir dir;
     for (const Kind& kind : kinds) {
