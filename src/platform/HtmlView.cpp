@@ -104,6 +104,7 @@ QString CHtmlView::SelectedText() const
     text.replace(QChar(0x2028), QStringLiteral("\r\n")); // line separator (<br>)
     text.replace(QChar(0xFDD0), QString());              // frame markers
     text.replace(QChar(0xFDD1), QString());
+    text.remove(QChar::ObjectReplacementCharacter); // an image: the copy holds the text only
     return text;
 }
 

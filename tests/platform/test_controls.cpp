@@ -453,6 +453,8 @@ TEST(HtmlView, ShowsDocumentsPagesAndNeverLoadsRemoteResources)
         view->SelectAll();
         EXPECT_TRUE(view->SelectedText().contains(QStringLiteral("Line 199")));
         EXPECT_TRUE(view->SelectedText().contains(QStringLiteral("\r\n")));
+        EXPECT_TRUE(view->SelectedText().startsWith(QStringLiteral("Title\r\n"))); // no image
+        EXPECT_FALSE(view->SelectedText().contains(QChar::ObjectReplacementCharacter));
         // Nothing from the file system or the network; only what is compiled in.
         auto* browser = qobject_cast<QTextBrowser*>(TestAccess::Widget(*view));
         ASSERT_NE(browser, nullptr);
