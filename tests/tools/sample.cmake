@@ -19,6 +19,12 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME test_check_world
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/test_check_world.py
       ${PROJECT_SOURCE_DIR}/sample ${PROJECT_SOURCE_DIR}/sample/world)
+  # Its charts and images (sample/check_history.py), and the faults that check finds.
+  add_test(NAME check_sample_history
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/sample/check_history.py ${PROJECT_SOURCE_DIR}/sample/world)
+  add_test(NAME test_check_history
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/test_check_history.py
+      ${PROJECT_SOURCE_DIR}/sample ${PROJECT_SOURCE_DIR}/sample/world)
 else()
   add_test(NAME check_sample_world COMMAND ${CMAKE_COMMAND} -E echo "python3 is needed to check sample/world")
   set_tests_properties(check_sample_world PROPERTIES WILL_FAIL TRUE)

@@ -5,9 +5,11 @@
 // The chart of a series over time, drawn as a small 2-bit palette PNG for the 240-pixel screen:
 // the line through the points (each point marked), the lowest and the highest value beside the
 // plot's bottom and top lines, the first and the last year under its ends. The points and the
-// plot's place go into the file as text ("Points", "Plot") so a check can compare the picture
-// with the line of values under it. Pixels are drawn 1:1; the screen enlarges the whole display
-// by whole factors, so the chart stays sharp at every enlargement.
+// plot's place go into the file as text so a check can compare the picture with the line of
+// values under it: "Points" ("year value,..."), "Plot" (left, top, right and bottom pixel of the
+// line's reach, lowest and highest value) and "Series" (the series' key). Pixels are drawn 1:1;
+// the screen enlarges the whole display by whole factors, so the chart stays sharp at every
+// enlargement.
 
 const zlib = require('zlib');
 
@@ -242,6 +244,7 @@ function chartPng(series, { key }) {
   const texts = [
     ['Points', points.map((p) => `${p.year} ${p.value}`).join(',')],
     ['Plot', [x0, y0 + 1, x1 - 1, y1 - 1, lo, hi].join(',')],
+    ['Series', key],
   ];
   return c.png(texts);
 }
