@@ -12,6 +12,7 @@ Prints one line per failure and exits 1 when there is any.
 """
 
 import base64
+import html
 import os
 import re
 import struct
@@ -206,7 +207,7 @@ def check_chart(png, line):
                 failures.append('point %d %g not drawn at (%d, %d)' % (year, value, x, y))
     # The line of values names points of the chart, the first and the last among them.
     by_year = dict(points)
-    items = [s.strip() for s in line.split('\u00b7')] if line else []
+    items = [s.strip().replace('\xa0', ' ') for s in html.unescape(line).split('\u00b7')] if line else []
     if not items or not items[0]:
         return failures + ['chart without its line of values']
     named = []

@@ -77,10 +77,12 @@ function lineYears(points) {
   return chosen.sort((a, b) => a - b);
 }
 
-// "1990 57.4 M · 2000 59.1 M · 2010 62.3 M · 2025 68.8 M" (· is 0xB7 in Windows-1252).
+// "1990 57.4 M · 2000 59.1 M · 2010 62.3 M · 2025 68.8 M" (· is 0xB7 in Windows-1252). Within
+// an item the spaces are no-break spaces (0xA0), so the line wraps only between items.
 function compactLine(points, key) {
   const byYear = new Map(points.map((p) => [p.year, p.value]));
-  return lineYears(points).map((y) => `${y} ${formatValue(key, byYear.get(y))}`).join(' \u00b7 ');
+  return lineYears(points).map((y) => `${y} ${formatValue(key, byYear.get(y))}`.replace(/ /g, '\u00a0'))
+    .join(' \u00b7 ');
 }
 
 // ---- the font ---------------------------------------------------------------------------------
