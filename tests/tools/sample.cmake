@@ -30,6 +30,13 @@ else()
   set_tests_properties(check_sample_world PROPERTIES WILL_FAIL TRUE)
 endif()
 
+# The generator's readers of the Factbook editions and its unit-slip rules, where Node.js is
+# installed (the generator needs it; building and the other tests do not).
+find_program(VT_NODE node)
+if(VT_NODE)
+  add_test(NAME test_history_js COMMAND ${VT_NODE} --test ${PROJECT_SOURCE_DIR}/sample/generate/test/)
+endif()
+
 # The built World database (sample/CMakeLists.txt makes it beside the executable; the verify
 # tests of every built database live in CMakeLists.txt beside this file).
 if(NOT TARGET database_World)

@@ -75,7 +75,8 @@ class CheckHistory(unittest.TestCase):
         internet = [(2000, 0.05), (2002, 3.1), (2010, 45.0), (2023, 93.0)]
         for name, text in [
             ('chart', page(chart(POPULATION))),
-            ('no-break spaces in the line', page(chart(POPULATION), LINE.replace(' M', '\xa0M').replace('10 ', '10&nbsp;'))),
+            ('no-break spaces in the line',
+             page(chart(POPULATION), LINE.replace(' M', '\xa0M').replace('10 ', '10&nbsp;'))),
             ('rows filtered with Sub', page(chart(POPULATION, filter_kind=1))),
             ('rows filtered with Up', page(chart(POPULATION, filter_kind=2))),
             ('internet share growing from nothing', page(chart(internet, 'internetUsers'),

@@ -98,8 +98,10 @@ function population(text) {
 
 // Years: only the figure for the whole population; 1990 to 1992 give men and women apart.
 function lifeExpectancy(text) {
+  const apart = (t) => /\d years male.*\d years female|male: ?\d.*female: ?\d/.test(t) &&
+    !/total population: ?\d/.test(t);
   return single(text, new RegExp('total population: ?' + NUM + ' ?years'), 'life expectancy',
-    (t) => (/\d years male.*\d years female|male: ?\d.*female: ?\d/.test(t) && !/total population: ?\d/.test(t) ? 'life expectancy for men and women apart, no total' : null));
+    (t) => (apart(t) ? 'life expectancy for men and women apart, no total' : null));
 }
 
 // Children born per woman.

@@ -216,16 +216,17 @@ function toShares(iso, points, population, converted, dropped) {
   for (const p of points) {
     if (p.share) { out.push(p); continue; }
     const people = populationAt(population, p.year);
+    const where = `${iso} internetUsers ${p.year} (${p.edition} edition): ${p.value} users`;
     if (!people) {
-      dropped.push(`${iso} internetUsers ${p.year} (${p.edition} edition): ${p.value} users, no population of that year to share them by`);
+      dropped.push(`${where}, no population of that year to share them by`);
       continue;
     }
     const share = 100 * p.value / people;
     if (share > 100) {
-      dropped.push(`${iso} internetUsers ${p.year} (${p.edition} edition): ${p.value} users are more than the ${Math.round(people)} people`);
+      dropped.push(`${where} are more than the ${Math.round(people)} people`);
       continue;
     }
-    converted.push(`${iso} internetUsers ${p.year}: ${p.value} users of ${Math.round(people)} people = ${share.toFixed(2)} %`);
+    converted.push(`${where} of ${Math.round(people)} people = ${share.toFixed(2)} %`);
     out.push({ ...p, value: share, share: true });
   }
   return out;
@@ -250,49 +251,42 @@ function isSlip(key, earlier, later) {
 }
 
 function dropUnitSlips(iso, key, points, dropped) {
-  const drop = (p, why) => dropped.push(`${iso} ${key} ${p.year} (${p.edition} edition): ${formatValue(key, p.value)} ${why}`);
+  const drop = (p, why) => dropped.push(`${iso} ${key} ${p.year} (${p.edition} edition): ` +
+    `${formatValue(key, p.value)} ${why}`);
   let list = points.filter((p) => {
     if (p.value > 0 || (key === 'internetUsers' && p.value === 0)) return true;
     drop(p, 'is not a figure of this series');
     return false;
   });
   const slip = (i, j) => isSlip(key, list[i].value, list[j].value);
-  for (;;) {
-    let worst = -1;
-    let why = '';
-    for (let i = 0; i < list.length && worst < 0; i++) {
-      const p = list[i].value;
-      const prev = list[i - 1];
-      const next = list[i + 1];
-      if (prev && next) {
-        if (slip(i - 1, i) && slip(i, i + 1) && !slip(i - 1, i + 1)) {
-          worst = i;
-        } else if (p > 0 && prev.value > 0 && next.value > 0 && (p > prev.value) === (p > next.value) &&
-          Math.min(ratio(p, prev.value), ratio(p, next.value)) >= Math.max(LONE, ratio(prev.value, next.value))) {
-          worst = i;
-          why = `, ${Math.round(Math.min(ratio(p, prev.value), ratio(p, next.value)))} times off both neighbours, a misprint`;
-        }
-      } else if (prev || next) {
-        const n = prev ? i - 1 : i + 1;
-        const beyond = prev ? i - 2 : i + 2;
-        const a = Math.min(i, n);
-        if (slip(a, a + 1) && (!list[beyond] || !slip(Math.min(n, beyond), Math.max(n, beyond)))) worst = i;
-      }
-      if (worst >= 0 && !why) {
-        const near = list[i - 1] || list[i + 1];
-        why = `beside ${formatValue(key, near.value)} in ${near.year}, a unit slip`;
+  const beside = (j) => `beside ${formatValue(key, list[j].value)} in ${list[j].year}, a unit slip`;
+  // The point to drop next and why: a point between two that agree before an end point, so a
+  // slip in the middle is never blamed on the end beside it.
+  const next = () => {
+    for (let i = 1; i + 1 < list.length; i++) {
+      const [a, p, b] = [list[i - 1].value, list[i].value, list[i + 1].value];
+      if (slip(i - 1, i) && slip(i, i + 1) && !slip(i - 1, i + 1)) return [i, beside(i - 1)];
+      const off = Math.min(ratio(p, a), ratio(p, b));
+      if (p > 0 && a > 0 && b > 0 && (p > a) === (p > b) && off >= Math.max(LONE, ratio(a, b))) {
+        return [i, `(${Math.round(off)} times off both neighbours, a misprint)`];
       }
     }
-    if (worst < 0) break;
-    drop(list[worst], why.startsWith(',') ? `(${why.slice(2)})` : why);
-    list = list.filter((_, i) => i !== worst);
+    const n = list.length;
+    if (n >= 2 && slip(0, 1) && (n < 3 || !slip(1, 2))) return [0, beside(1)];
+    if (n >= 2 && slip(n - 2, n - 1) && (n < 3 || !slip(n - 3, n - 2))) return [n - 1, beside(n - 2)];
+    return null;
+  };
+  for (let found = next(); found; found = next()) {
+    drop(list[found[0]], found[1]);
+    list = list.filter((_, i) => i !== found[0]);
   }
   // A slip that lasts over several points (one edition's unit for a run of years): the shorter
   // side of the break goes.
   for (let i = 1; i < list.length; i++) {
     if (!slip(i - 1, i)) continue;
     const gone = i <= list.length - i ? list.slice(0, i) : list.slice(i);
-    for (const p of gone) drop(p, `is on the short side of a unit break between ${list[i - 1].year} and ${list[i].year}`);
+    const why = `is on the short side of a unit break between ${list[i - 1].year} and ${list[i].year}`;
+    for (const p of gone) drop(p, why);
     list = list.filter((p) => !gone.includes(p));
     i = 0;
   }
