@@ -28,6 +28,8 @@ FEW_FACTS = {
 OLD_NAMES = re.compile(r"\b(Burma|Swaziland|Czech Republic|Turkey|Cape Verde|East Timor|Ivory Coast|Cote d'Ivoire|"
                        r"Curacao|Reunion|Saint Barthelemy|Aland|Sao Tome)\b")
 RANK = re.compile(r' —[ \xa0](\d+)(?:st|nd|rd|th)[ \xa0]of[ \xa0](\d+)')
+# The one image a page holds: the chart of a figure over time (check_history.py reads it).
+CHART = re.compile(r'<img src="data:image/png;base64,[A-Za-z0-9+/]+=*" width="\d+" height="\d+">')
 SCALE = {'million': 1e6, 'billion': 1e9, 'trillion': 1e12}
 
 
@@ -56,7 +58,7 @@ def check_format(fail, code, sub, text):
         fail(code, sub, 'record longer than %d bytes' % MAX_TEXT)
     if '\n' in text or '\r' in text:
         fail(code, sub, 'raw line break inside the text')
-    for t in re.findall(r'<[^>]*>?', text):
+    for t in re.findall(r'<[^>]*>?', CHART.sub('', text)):
         if not re.fullmatch(r'</?(b|i)>|<br>', t):
             fail(code, sub, 'tag cut or not ours: %s' % t)
     if len(re.findall('<b>', text)) != len(re.findall('</b>', text)) or \

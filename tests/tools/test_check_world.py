@@ -74,6 +74,9 @@ class CheckWorld(unittest.TestCase):
             ('FR', 'Climate', 'mild, ' * 800, 'longer than 4500'),
             ('FR', 'Climate', 'generally cool winters; <b', 'tag cut'),
             ('FR', 'Climate', '<b>metropolitan France: cool winters', 'tag opened'),
+            # Only a chart's own image tag is ours; an image from elsewhere is not.
+            ('FR', 'Climate', 'cool winters <img src="file:///etc/passwd">', 'tag cut or not ours'),
+            ('FR', 'Climate', 'cool winters <img src="data:image/png;base64,iVBO" onload="x">', 'not ours'),
             ('FR', 'Climate', 'cool &amp winters', 'entity cut'),
             ('FR', 'Climate', 'cool winters …, mild summers', 'ellipsis inside'),
             ('CN', 'Religions', 'Buddhist 18.2%\nChristian 5.1% (2021 est.)', 'raw line break'),

@@ -366,4 +366,15 @@ const CATEGORIES = [
   ]],
 ];
 
-module.exports = { CATEGORIES, populationOf, landArea, firstFigure, properNames };
+// The pages whose current figure gets the chart of its series over time (lib/history.js) under it.
+const CHARTED = new Map([
+  ['Population', 'population'],
+  ['Median age', 'medianAge'],
+  ['Infant mortality rate', 'infantMortality'],
+  ['Life expectancy at birth', 'lifeExpectancy'],
+  ['Total fertility rate', 'fertility'],
+  ['Real GDP per capita', 'gdpPerCapita'],
+  ['Internet users', 'internetUsers'],
+]);
+
+module.exports = { CATEGORIES, CHARTED, populationOf, landArea, firstFigure, properNames };
