@@ -7,6 +7,8 @@ tag or an entity, no raw source marker, no dangling label, positions that are po
 figures that fit each other, today's country names in the code page's own letters, and the
 number of filled pages of every sovereign state."""
 
+import bisect
+import functools
 import re
 
 from check_world import number, part
@@ -53,37 +55,45 @@ def signed(text):
     return -v if m.group(1) or m.group(2) else v
 
 
-def check_format(fail, code, sub, text):
+@functools.lru_cache(maxsize=None)
+def format_failures(sub, text):
+    """The format checks of one page (kept per text: a page read again costs nothing)."""
+    out = []
+
+    def fail(message):
+        out.append(message)
+
     if len(text.encode('cp1252', 'replace')) + 1 > MAX_TEXT:
-        fail(code, sub, 'record longer than %d bytes' % MAX_TEXT)
+        fail('record longer than %d bytes' % MAX_TEXT)
     if '\n' in text or '\r' in text:
-        fail(code, sub, 'raw line break inside the text')
+        fail('raw line break inside the text')
     for t in re.findall(r'<[^>]*>?', CHART.sub('', text)):
         if not re.fullmatch(r'</?(b|i)>|<br>', t):
-            fail(code, sub, 'tag cut or not ours: %s' % t)
+            fail('tag cut or not ours: %s' % t)
     if len(re.findall('<b>', text)) != len(re.findall('</b>', text)) or \
             len(re.findall('<i>', text)) != len(re.findall('</i>', text)):
-        fail(code, sub, 'tag opened and not closed')
+        fail('tag opened and not closed')
     for m in re.finditer(r'&[^;\s]*;?', text):
         if not re.fullmatch(r'&(amp|lt|gt|deg);', m.group(0)):
-            fail(code, sub, 'entity cut or unknown: %s' % m.group(0))
+            fail('entity cut or unknown: %s' % m.group(0))
     if re.search(r'&amp;(#?\w+);', text):
-        fail(code, sub, 'entity escaped twice: ' + re.search(r'&amp;(#?\w+);', text).group(0))
+        fail('entity escaped twice: ' + re.search(r'&amp;(#?\w+);', text).group(0))
     if '…' in text[:-1]:
-        fail(code, sub, 'ellipsis inside the text (a cut must end it)')
+        fail('ellipsis inside the text (a cut must end it)')
     shown = plain(text)
     if re.search(r'\bsee (the )?notes?\b', shown):
-        fail(code, sub, 'points to a note that is not shown: ' + text)
+        fail('points to a note that is not shown: ' + text)
     if re.search(r'\bNA\b|\bNEGL\b', shown):
-        fail(code, sub, 'raw source marker: ' + text)
+        fail('raw source marker: ' + text)
     if re.search(r'<b>[^<]*:</b>\s*(<br>|$)', text):
-        fail(code, sub, 'label without a value: ' + text)
+        fail('label without a value: ' + text)
     for m in re.finditer(r"(\d+)&deg;(\d+)' ([NSEW])", text):
         if int(m.group(2)) >= 60 or int(m.group(1)) > (90 if m.group(3) in 'NS' else 180):
-            fail(code, sub, 'no position: ' + m.group(0))
+            fail('no position: ' + m.group(0))
     old = OLD_NAMES.search(re.sub(r'former: .*', '', shown))  # a former name is an old name
     if old:
-        fail(code, sub, 'old or folded name: ' + old.group(0))
+        fail('old or folded name: ' + old.group(0))
+    return out
 
 
 def check_ranks(fail, world):
@@ -98,13 +108,14 @@ def check_ranks(fail, world):
                 line = plain(text[:m.start()]).split(':')[-1] if '<br>' not in text[:m.start()] else \
                     plain(text[:m.start()].split('<br>')[-1]).split(':')[-1]
                 ranked.append((code, signed(line), int(m.group(1)), int(m.group(2))))
+        values = sorted(v for _, v, _, _ in ranked if v is not None)
         for code, value, rank, count in ranked:
             if count != len(ranked):
                 fail(code, sub, 'rank of %d, but %d countries are ranked' % (count, len(ranked)))
             if value is None:
                 fail(code, sub, 'rank without a value')
                 continue
-            higher = sum(1 for _, v, _, _ in ranked if v is not None and v > value)
+            higher = len(values) - bisect.bisect_right(values, value)
             if rank != higher + 1:
                 fail(code, sub, 'ranked %d, but %d countries have more' % (rank, higher))
 
@@ -155,7 +166,8 @@ def check_pages(world):
         pages = {sub: world.page(row, sub) for sub in world.subs}
         for sub, text in pages.items():
             if text is not None:
-                check_format(fail, code, sub, text)
+                for message in format_failures(sub, text):
+                    fail(code, sub, message)
         check_country(fail, world, row, code, pages)
     check_ranks(fail, world)
     return failures

@@ -9,6 +9,7 @@ Usage: check_world.py WORLD_DIR
 Prints one line per failure and exits 1 when there is any.
 """
 
+import functools
 import html
 import math
 import os
@@ -164,6 +165,27 @@ class World:
         return self.codes.index(code) if code in self.codes else None
 
 
+@functools.lru_cache(maxsize=None)
+def page_failures(sub, text):
+    """The checks that read one page alone (kept per text: a page read again costs nothing)."""
+    out = []
+    # One number format: "," between thousands, "." before decimals; a length or area with
+    # three decimals is a thousands separator read as a decimal point.
+    for m in re.finditer(r'\d[\d,.]*\d', text):
+        s = m.group(0)
+        if ',' in s and not re.fullmatch(r'\d{1,3}(,\d{3})+(\.\d+)?', s):
+            out.append('number "%s" in no declared format' % s)
+    if re.search(r'(?<![\d,.])\d{1,3}\.\d{3} (km|sq km)\b', text):
+        out.append('length or area with three decimals (a thousands separator?): ' + text)
+    if sub in DATED or (sub in DATED_SHARES and '%' in text):
+        years = [int(y) for y in YEAR.findall(text)]
+        if not years:
+            out.append('figure without its year')
+        elif max(years) < OLDEST_YEAR or max(years) > NEWEST_YEAR:
+            out.append('figure of %d' % max(years))
+    return out
+
+
 def check(world):
     failures = []
 
@@ -176,20 +198,8 @@ def check(world):
         for sub, text in pages.items():
             if text is None:
                 continue
-            # One number format: "," between thousands, "." before decimals; a length or area
-            # with three decimals is a thousands separator read as a decimal point.
-            for m in re.finditer(r'\d[\d,.]*\d', text):
-                s = m.group(0)
-                if ',' in s and not re.fullmatch(r'\d{1,3}(,\d{3})+(\.\d+)?', s):
-                    fail(code, sub, 'number "%s" in no declared format' % s)
-            if re.search(r'(?<![\d,.])\d{1,3}\.\d{3} (km|sq km)\b', text):
-                fail(code, sub, 'length or area with three decimals (a thousands separator?): ' + text)
-            if sub in DATED or (sub in DATED_SHARES and '%' in text):
-                years = [int(y) for y in YEAR.findall(text)]
-                if not years:
-                    fail(code, sub, 'figure without its year')
-                elif max(years) < OLDEST_YEAR or max(years) > NEWEST_YEAR:
-                    fail(code, sub, 'figure of %d' % max(years))
+            for message in page_failures(sub, text):
+                fail(code, sub, message)
             # One value per country: a country-specific figure shared by two countries was
             # written to the wrong row.
             if sub in ('Population', 'Area', 'Capital', 'Internet country code') and text:
