@@ -127,6 +127,25 @@ std::vector<Shape> Shapes()
         {"stray_cells", Fill({}, QStringLiteral("<td>x<tr>"))},
         {"font_names", Fill({}, QStringLiteral("<font face=\"f%1\">x</font>"))},
         {"font_sizes", Fill({}, QStringLiteral("<span style=\"font-size:%1px\">x</span>"))},
+        // Style: each of the first five kept Qt busy for minutes before style was bounded.
+        {"css_line_height",
+         Fill(QStringLiteral("<p style=\"line-height:10000000%\">"), QStringLiteral("a<br>"))},
+        {"css_margins", Fill({}, QStringLiteral("<p style=\"margin-top:10000000px\">a</p>"))},
+        {"css_descendant_rules", QStringLiteral("<style>") +
+                                     QStringLiteral("q b{color:red}").repeated(107) +
+                                     QStringLiteral("</style>") +
+                                     QStringLiteral("<b>").repeated(990) + QStringLiteral("x")},
+        {"css_universal_rules",
+         Fill(QStringLiteral("<style>") + QStringLiteral("* * i b{color:red}").repeated(60) +
+                  QStringLiteral("</style>"),
+              QStringLiteral("<i>"), QStringLiteral("<b>x"))},
+        {"css_lengths", Fill({}, QStringLiteral("<table height=1e7 cellpadding=1e7 border=1e7><tr>"
+                                                "<td width=1e9>x</table>"))},
+        {"css_at_bound", Fill(QStringLiteral("<p style=\"font-size:200px;line-height:1000%\">"),
+                              QStringLiteral("a<br>"))},
+        {"css_simple_rules", Fill(QStringLiteral("<style>"), QStringLiteral("b.c%1{color:red}"),
+                                  QStringLiteral("</style>"), 1200) +
+                                 Fill({}, QStringLiteral("<b class=c%1>x"), {}, 3300)},
         {"big_image", BigImagePage()},
         {"many_images", ManyImagesPage()},
     };

@@ -184,6 +184,17 @@ std::vector<Seed> HtmlSeeds()
         {"data-image",
          "<img src=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1Pe"
          "AAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC\" width=20>"},
+        {"line-height", "<p style=\"line-height:10000000%\">" + QByteArray("a<br>").repeated(10)},
+        {"margins", QByteArray("<p style=\"margin-top:10000000px\">a</p>").repeated(10)},
+        {"descendant-rules", "<style>" + QByteArray("q b{color:red}").repeated(107) + "</style>" +
+                                 QByteArray("<b>").repeated(990) + "x"},
+        {"universal-rules", "<style>" + QByteArray("* * * b{font-size:40px}").repeated(40) +
+                                "</style>" + QByteArray("<i>").repeated(600) + "<b>x"},
+        {"lengths", "<table height=1e7 width=99999999 cellpadding=1e7 cellspacing=1e7 border=1e7>"
+                    "<tr><td width=1e9>x</table><hr width=1e9><img width=1e9 height=1e9>"},
+        {"css-forms", "<style>p.a, #b {color:#00f; font:bold 12px/150% 'Deja Vu', serif} "
+                      "@media screen {p{color:red}}</style><p class=a style='margin:1e7px; "
+                      "-qt-block-indent:99999; text-indent:-5em; font-size:9999pt'>x</p>"},
     };
     for (const auto& [name, bytes] : texts)
         seeds.push_back({QString::fromLatin1(name), bytes});

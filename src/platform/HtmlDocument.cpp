@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "platform/HtmlDocument.h"
 
+#include "platform/HtmlStyle.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QHash>
@@ -354,11 +356,55 @@ bool WithinBounds(const TableShape& shape)
     return shape.depth <= HtmlBounds::kMaxTableDepth && shape.work <= HtmlBounds::kMaxTableWork;
 }
 
+void WriteAttributes(QString& out, const Token& t)
+{
+    for (const Attribute& a : t.attributes) {
+        if (a.key == u"colspan" || a.key == u"rowspan") {
+            if (const int span = SpanValue(a))
+                out += u' ' + a.key + u"=\"" + QString::number(span) + u'"';
+            continue;
+        }
+        QString value = a.value;
+        if (a.key == u"style" && !a.bare) {
+            value = BoundedDeclarations(a.value);
+            if (value.isEmpty())
+                continue; // Qt drops an empty attribute
+        } else if (IsLengthAttribute(a.key) && !a.bare) {
+            const std::optional<QString> length = BoundedLengthAttribute(a.value);
+            if (!length)
+                continue;
+            value = *length;
+        }
+        out += u' ' + a.key;
+        if (!a.bare)
+            out += u"=\"" + value + u'"';
+    }
+}
+
 QString Write(const QString& html, const std::vector<Token>& tokens, bool flatten)
 {
     QString out;
     out.reserve(html.size() + html.size() / 8);
+    // The text after <style> up to the next tag is the style sheet Qt reads (comments inside
+    // it add nothing); it is written bounded.
+    bool inSheet = false;
+    QString sheet;
+    int selectorsLeft = StyleBounds::kMaxSheetSelectors;
     for (const Token& t : tokens) {
+        if (inSheet) {
+            if (t.kind == Token::Text) {
+                sheet += QStringView(html).sliced(t.from, t.to - t.from);
+                continue;
+            }
+            if (t.kind == Token::Declaration)
+                continue;
+            out += BoundedStyleSheet(sheet, selectorsLeft);
+            sheet.clear();
+            inSheet = false;
+            // A tag that is not written would let the text after it join the sheet.
+            if (t.name.isEmpty() || (flatten && IsTableTag(t.name)))
+                out += u"</style>";
+        }
         switch (t.kind) {
         case Token::Text:
             out += QStringView(html).sliced(t.from, t.to - t.from);
@@ -382,20 +428,14 @@ QString Write(const QString& html, const std::vector<Token>& tokens, bool flatte
                 break;
             }
             out += u'<' + t.name;
-            for (const Attribute& a : t.attributes) {
-                if (a.key == u"colspan" || a.key == u"rowspan") {
-                    if (const int span = SpanValue(a))
-                        out += u' ' + a.key + u"=\"" + QString::number(span) + u'"';
-                    continue;
-                }
-                out += u' ' + a.key;
-                if (!a.bare)
-                    out += u"=\"" + a.value + u'"';
-            }
+            WriteAttributes(out, t);
             out += t.selfClosed ? u" />"_s : u">"_s;
+            inSheet = t.name == u"style" && !t.selfClosed;
             break;
         }
     }
+    if (inSheet)
+        out += BoundedStyleSheet(sheet, selectorsLeft);
     return out;
 }
 

@@ -4,7 +4,7 @@
 
 // The document behind every HTML view. HTML comes from data files and is outside input: it is
 // shown, never trusted. Nothing a document names is ever loaded from the file system or the
-// network, and its layout stays bounded whatever its nesting.
+// network, and its layout stays bounded whatever its nesting and its style.
 
 #include <QHash>
 #include <QImage>
@@ -61,7 +61,8 @@ struct HtmlBounds
 // (so ordinary pages look exactly the same), with colspan and rowspan clamped to
 // HtmlBounds::kMaxSpan and, when the tables are nested deeper than kMaxTableDepth or their
 // work exceeds kMaxTableWork, every table flattened: a cell becomes a space, a row a line
-// break, and all text stays.
+// break, and all text stays. Style attributes, <style> sheets and length attributes are
+// bounded as HtmlStyle.h says.
 QString BoundedHtml(const QString& html);
 
 } // namespace vt
