@@ -3,11 +3,14 @@
 #include "app/App.h"
 
 #include "app/HomeDlg.h"
+#include "data/RunFiles.h"
 
 namespace vt {
 
 bool CCountryGuideApp::StartUp()
 {
+    RemoveLeftOversOfEndedRuns();
+    RemoveRunFilesOnSignal();
     CHomeDlg home;
     home.DoModal();
     return false;

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "data/DataFiles.h"
 
+#include "data/RunFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -201,25 +203,29 @@ QString FindDataFile(const QString& pattern)
     return {};
 }
 
-int MakeFolder(const QString& folder)
+int MakeFolder(const QString& folder, QString* failedAt)
 {
     const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
     qsizetype at = 0;
     while (at >= 0) {
         at = clean.indexOf(u'/', at + 1);
-        const QByteArray native = QFile::encodeName(at < 0 ? clean : clean.left(at));
+        const QString part = at < 0 ? clean : clean.left(at);
+        const QByteArray native = QFile::encodeName(part);
         if (::mkdir(native.constData(), 0700) == 0)
             continue;
-        const int error = errno;
+        int error = errno;
         struct stat st
         {
         };
-        if (error != EEXIST)
+        if (error == EEXIST)
+            error = ::stat(native.constData(), &st) != 0 ? errno
+                    : !S_ISDIR(st.st_mode)               ? ENOTDIR
+                                                         : 0;
+        if (error != 0) {
+            if (failedAt)
+                *failedAt = part;
             return error;
-        if (::stat(native.constData(), &st) != 0)
-            return errno;
-        if (!S_ISDIR(st.st_mode))
-            return ENOTDIR;
+        }
     }
     return 0;
 }
@@ -321,9 +327,11 @@ std::optional<QString> PrivateRuntimeFolder()
     // it, under a name nobody can take first, for the rest of this run.
     if (MakeFolder(QFileInfo(folder).absolutePath()) != 0)
         return std::nullopt;
-    QByteArray name = QFile::encodeName(folder + u"-XXXXXX");
+    // The process number in the name lets a later run remove it when this one could not.
+    QByteArray name = QFile::encodeName(folder + u'-' + QString::number(::getpid()) + u"-XXXXXX");
     if (!::mkdtemp(name.data()))
         return std::nullopt;
+    NoteRunFile(QFile::decodeName(name), true);
     return fresh[folder] = QFile::decodeName(name);
 }
 
@@ -333,8 +341,10 @@ std::optional<QString> MapBitmapPath()
     if (!folder)
         return std::nullopt;
     // One name per running copy: two copies never write over each other's bitmap.
-    return JoinPath(*folder, QString::fromUtf16(kMapBitmapStem) + u'-' +
-                                 QString::number(::getpid()) + u".bmp");
+    const QString path = JoinPath(*folder, QString::fromUtf16(kMapBitmapStem) + u'-' +
+                                               QString::number(::getpid()) + u".bmp");
+    NoteRunFile(path, false);
+    return path;
 }
 
 } // namespace vt

@@ -67,8 +67,9 @@ bool MatchesPattern(const QString& name, const QString& pattern);
 // Creates `folder` with every missing parent, each new one with mode 0700 (as the XDG rules ask
 // for folders a program makes for its files); folders that exist keep their mode. 0 when the
 // folder exists afterwards, otherwise the errno of the step that failed (ENOTDIR when a part of
-// the path is not a folder).
-int MakeFolder(const QString& folder);
+// the path is not a folder; ELOOP for a loop of symbolic links), and `failedAt` (when given)
+// then names the part of the path that failed.
+int MakeFolder(const QString& folder, QString* failedAt = nullptr);
 
 // The folder that holds "bookmark.dat": the program folder when this user may create and
 // replace files in it, otherwise the user data folder (created as by MakeFolder when missing).
@@ -79,9 +80,9 @@ std::optional<QString> BookmarkFolder();
 // data places, created (mode 0700) when missing, and used when it is a real directory (not a
 // symbolic link) owned by this user; a folder of ours with a wider mode is narrowed to 0700.
 // When that place is taken by anything else (another user's folder, a link, a file), a fresh
-// folder beside it ("<folder>-XXXXXX", made by mkdtemp) is used for the rest of the run and
-// removed when the program ends: a run makes at most one such folder. Empty only when neither
-// can be made.
+// folder beside it ("<folder>-<process id>-XXXXXX", made by mkdtemp) is used for the rest of the
+// run and removed when the program ends (see RunFiles.h): a run makes at most one such folder.
+// Empty only when neither can be made.
 std::optional<QString> PrivateRuntimeFolder();
 
 // PrivateRuntimeFolder() + "/sample-<process id>.bmp": a name of its own for every running copy.

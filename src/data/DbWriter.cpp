@@ -6,7 +6,10 @@
 #include "data/MapDb.h"
 #include "data/RecordFile.h"
 
+#include <QFile>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 #include <limits>
 
@@ -192,8 +195,24 @@ bool HasFlags(const DatabaseSource& source)
     return false;
 }
 
+QString OutputProblem(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("a symbolic link; only a regular file is replaced");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("not a regular file");
+    return {};
+}
+
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
+    if (const QString problem = OutputProblem(path); !problem.isEmpty())
+        return Fail(error, path + u": " + problem);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         return Fail(error, path + u": " + out.errorString());

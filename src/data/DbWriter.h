@@ -72,7 +72,13 @@ bool WriteCountryDb(const DatabaseSource& source, const QString& path, QString* 
 bool WriteMapDb(const DatabaseSource& source, const QString& path, QString* error = nullptr);
 bool WriteFlagDb(const DatabaseSource& source, const QString& path, QString* error = nullptr);
 
-// Writes `bytes` to `path` through a temporary file in the same folder renamed over it.
+// Why the entry at `path` may not be replaced by a written file: a symbolic link (which would
+// be written through into its target) or anything else that is not a regular file. Empty when
+// it may (a regular file, or nothing there).
+QString OutputProblem(const QString& path);
+
+// Writes `bytes` to `path` through a temporary file in the same folder renamed over it; refuses
+// a `path` with an OutputProblem.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace vt

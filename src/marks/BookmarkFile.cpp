@@ -202,9 +202,9 @@ public:
     // After Begin: whether the old file holds a whole record.
     bool HasRecords() const { return source.Valid() && old.st_size >= ScreenRef::kSize; }
 
-    // Refuses an old file that is read-only for this user, then creates the temporary file. A
-    // temporary file left by an earlier run is reused. It gets the old file's mode before any
-    // record is written (made closed to others until then).
+    // Refuses an old file that is read-only for this user, then creates the temporary file
+    // afresh. It gets the old file's mode before any record is written (made closed to others
+    // until then).
     bool CreateTemp()
     {
         if (source.Valid() && !WritableByUs(old)) {
@@ -212,21 +212,31 @@ public:
                 BookmarkFailure{BookmarkStep::ReadFile, EACCES, path, BookmarkProblem::ReadOnly};
             return false;
         }
-        struct stat tempStatus
-        {
-        };
-        temp.Reset(OpenRegular(ops, tempName, O_WRONLY | O_CREAT | O_TRUNC,
-                               source.Valid() ? 0600 : 0666, &tempStatus));
-        // An entry that is not a regular file is not this program's to remove.
-        if (temp.Error() == kNotRegular)
-            return Fail(BookmarkStep::CreateTemp, kNotRegular, TempPath());
+        const mode_t mode = source.Valid() ? 0600 : 0666;
+        temp.Reset(ops.Open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | kEntryFlags, mode));
+        if (temp.Error() == -EEXIST) {
+            if (const std::optional<BookmarkProblem> left = RemoveLeftOverTemp())
+                return FailProblem(BookmarkStep::CreateTemp, *left, TempPath());
+            temp.Reset(
+                ops.Open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | kEntryFlags, mode));
+        }
+        // Nothing was created: whatever is there is not this call's to remove.
         if (!temp.Valid())
-            return FailTemp(BookmarkStep::CreateTemp, temp.Error(), TempPath());
+            return Fail(BookmarkStep::CreateTemp, temp.Error(), TempPath());
         if (source.Valid()) {
             if (const int rc = ops.FChmod(temp.Get(), old.st_mode & 0777); rc < 0)
                 return FailTemp(BookmarkStep::CreateTemp, rc, TempPath());
         }
         return true;
+    }
+
+    // After Begin: refuses an old file with more records than a reader takes (kMaxRecords), so
+    // that the records past them are never dropped by a rewrite.
+    bool WithinReadLimit()
+    {
+        if (!source.Valid() || old.st_size / ScreenRef::kSize <= CBookmarkFile::kMaxRecords)
+            return true;
+        return FailProblem(BookmarkStep::ReadFile, BookmarkProblem::TooLarge, path);
     }
 
     // Adds one record to the new content.
@@ -288,6 +298,38 @@ private:
     QString TempPath() const { return path + u".temp"; }
     QString LockPath() const { return path + u".lock"; }
 
+    bool FailProblem(BookmarkStep step, BookmarkProblem problem, const QString& file)
+    {
+        failure = BookmarkFailure{step, 0, file, problem};
+        return false;
+    }
+
+    // A temporary file left by an earlier run is removed when it is a regular file of this
+    // user with no other name (removing a name never writes through it); anything else stays
+    // and is reported. Gives std::nullopt when it is gone (or went away meanwhile).
+    std::optional<BookmarkProblem> RemoveLeftOverTemp()
+    {
+        struct stat status
+        {
+        };
+        const int fd = OpenRegular(ops, tempName, O_RDONLY, 0, &status);
+        if (fd == kNotRegular)
+            return BookmarkProblem::NotRegular;
+        if (fd == -ENOENT)
+            return std::nullopt;
+        if (fd < 0)
+            return BookmarkProblem::NotRegular;
+        ops.Close(fd);
+        if (status.st_nlink > 1)
+            return BookmarkProblem::HardLink;
+        if (status.st_uid != ::geteuid())
+            return BookmarkProblem::NotOurs;
+        const int rc = ops.Unlink(tempName.constData());
+        if (rc == 0 || rc == -ENOENT)
+            return std::nullopt;
+        return BookmarkProblem::NotOurs;
+    }
+
     bool Fail(BookmarkStep step, int negErrno, const QString& file)
     {
         failure = negErrno == kNotRegular
@@ -303,16 +345,21 @@ private:
         return Fail(step, negErrno, file);
     }
 
-    // The exclusive lock on "<path>.lock", waited for up to the timeout.
+    // The exclusive lock on "<path>.lock", waited for up to the timeout. flock() needs no
+    // write access, so the lock is opened for reading only.
     bool TakeLock()
     {
-        int lockResult = OpenRegular(ops, lockName, O_RDWR | O_CREAT, 0666);
-        if (lockResult == -ENOENT || lockResult == -ENOTDIR) {
-            // No folder (yet): it is made here, so that its own reason is what the user reads.
+        int lockResult = OpenRegular(ops, lockName, O_RDONLY | O_CREAT, 0666);
+        if (lockResult == -ENOENT || lockResult == -ENOTDIR || lockResult == kNotRegular) {
+            // No folder (yet), or a path that is no folder (a loop of links reads as a link at
+            // the lock): the folder is made or checked here, so that the user reads about the
+            // part of the path that is wrong.
             const QString folder = QFileInfo(path).absolutePath();
-            if (const int error = MakeFolder(folder); error != 0)
-                return Fail(BookmarkStep::NoFolder, -error, folder);
-            lockResult = OpenRegular(ops, lockName, O_RDWR | O_CREAT, 0666);
+            QString failedAt;
+            if (const int error = MakeFolder(folder, &failedAt); error != 0)
+                return Fail(BookmarkStep::NoFolder, -error, failedAt);
+            if (lockResult != kNotRegular)
+                lockResult = OpenRegular(ops, lockName, O_RDONLY | O_CREAT, 0666);
         }
         lock.Reset(lockResult);
         if (!lock.Valid())
@@ -357,7 +404,7 @@ QString BookmarkFailure::Text() const
             return QStringLiteral("The bookmarks could not be changed: there is no folder where "
                                   "the bookmark file can be written.");
         return QStringLiteral("The bookmarks could not be changed: the folder \"%1\" could not be "
-                              "created (%2).")
+                              "made or used (%2).")
             .arg(filePath, qt_error_string(error));
     }
     const QString name = QFileInfo(filePath).fileName();
@@ -365,6 +412,26 @@ QString BookmarkFailure::Text() const
         return QStringLiteral("The bookmarks could not be changed: \"%1\" is not a regular file "
                               "(a link, a folder or a device). Please move it away.\n")
                    .arg(name) +
+               unchanged;
+    }
+    if (problem == BookmarkProblem::HardLink) {
+        return QStringLiteral("The bookmarks could not be changed: \"%1\" is a second name of "
+                              "another file (a hard link). Please move it away.\n")
+                   .arg(name) +
+               unchanged;
+    }
+    if (problem == BookmarkProblem::NotOurs) {
+        return QStringLiteral("The bookmarks could not be changed: \"%1\" belongs to another "
+                              "user. Please move it away.\n")
+                   .arg(name) +
+               unchanged;
+    }
+    if (problem == BookmarkProblem::TooLarge) {
+        return QStringLiteral("The bookmarks could not be changed: \"%1\" holds more than %2 "
+                              "bookmarks, more than the program reads; only the first %2 are "
+                              "listed.\n")
+                   .arg(name)
+                   .arg(CBookmarkFile::kMaxRecords) +
                unchanged;
     }
     if (problem == BookmarkProblem::ReadOnly) {
@@ -425,7 +492,7 @@ ScreenRef CBookmarkFile::ReadEntry(int row) const
 bool CBookmarkFile::AddEntry(const ScreenRef& ref)
 {
     CRewrite change(ops, path, lockTimeout, lastFailure);
-    if (!change.Begin() || !change.CreateTemp())
+    if (!change.Begin() || !change.WithinReadLimit() || !change.CreateTemp())
         return false;
     change.Append(ref);
     return change.AppendOld({ref.Label()}) && change.Commit();
@@ -447,7 +514,8 @@ RemoveResult CBookmarkFile::RemoveEntries(const QStringList& labels)
         return RemoveResult::Failed;
     if (!change.HasRecords())
         return RemoveResult::AbsentOrEmpty;
-    return change.CreateTemp() && change.AppendOld(labels) && change.Commit()
+    return change.WithinReadLimit() && change.CreateTemp() && change.AppendOld(labels) &&
+                   change.Commit()
                ? RemoveResult::Done
                : RemoveResult::Failed;
 }
@@ -479,7 +547,7 @@ ScreenRef CBookmarkFile::FindEntry(const QString& label) const
     if (!file.Valid())
         return ScreenRef::Unreadable();
     char bytes[ScreenRef::kSize];
-    for (;;) {
+    for (int read = 0; read < kMaxRecords; ++read) {
         const ssize_t n = ReadFull(ops, file.Get(), bytes, sizeof bytes);
         if (n < ScreenRef::kSize)
             return ScreenRef::Unreadable(); // the end, a trailing partial record, or an error
@@ -487,6 +555,7 @@ ScreenRef CBookmarkFile::FindEntry(const QString& label) const
         if (WidensTo(ScreenRef::LabelField(record), label))
             return ScreenRef::FromBytes(record);
     }
+    return ScreenRef::Unreadable(); // only the records a reader takes are looked at
 }
 
 std::optional<QStringList> CBookmarkFile::ReadAllLabels() const
@@ -496,7 +565,7 @@ std::optional<QStringList> CBookmarkFile::ReadAllLabels() const
         return std::nullopt;
     QStringList labels;
     char bytes[ScreenRef::kSize];
-    for (;;) {
+    while (labels.size() < kMaxRecords) {
         const ssize_t n = ReadFull(ops, file.Get(), bytes, sizeof bytes);
         if (n < 0)
             return std::nullopt;

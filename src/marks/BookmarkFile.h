@@ -32,6 +32,9 @@ enum class BookmarkProblem : std::uint8_t
     SystemError, // a call failed with `error`
     NotRegular,  // the entry is a symbolic link, FIFO, device or folder, not a regular file
     ReadOnly,    // the bookmark file is read-only for this user
+    HardLink,    // the temporary file left by an earlier run has another name (a hard link)
+    NotOurs,     // the temporary file left by an earlier run belongs to another user
+    TooLarge,    // the bookmark file holds more than CBookmarkFile::kMaxRecords records
 };
 
 // Why the last change of the bookmark file failed. Whenever one is reported, the bookmark file
@@ -60,8 +63,10 @@ enum class RemoveResult : int
 // opens the file, does its work and closes it again; nothing is cached, so any number of
 // objects may work on the same path.
 //
-// Changes never touch the file in place: the new content is written to "<path>.temp",
-// flushed to the disk, renamed over the file and the folder is flushed. A failure before the
+// Changes never touch the file in place: the new content is written to "<path>.temp" (created
+// afresh; a left-over one is removed only when it is a regular file of this user with one link,
+// anything else there is refused), flushed to the disk, renamed over the file and the folder is
+// flushed. Nothing else is opened for writing: the lock is opened for reading. A failure before the
 // rename leaves the old file byte for byte as it was and removes the temporary file; the
 // rename is the moment the change takes effect. The new file gets the old file's permission
 // bits; a file that is read-only for this user is not replaced (the change fails instead).
@@ -86,6 +91,12 @@ public:
     static constexpr const char16_t* kFileName = u"bookmark.dat";
     // How long a change waits for another copy of the program to finish its own change.
     static constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
+    // The most records read from the file: one for every screen a database can name (268
+    // countries, each with its country page and at most 127 data screens), since a change
+    // keeps one record per label. The rest of a larger file is never read (start-up stays
+    // bounded whatever the file's size), and a change that would have to carry it over is
+    // refused (BookmarkProblem::TooLarge) rather than dropping it; Clear still works.
+    static constexpr int kMaxRecords = 268 * 128;
 
     // The file "bookmark.dat" in `folder`. Touches nothing on disk. With an empty folder
     // (no usable place for the file) there are no bookmarks and every change fails with
@@ -109,8 +120,8 @@ public:
 
     // The newest record whose label equals `label` (exactly, letter case significant): how a
     // list row finds its own record, wherever another copy of the program has moved it.
-    // countryIndex() is ScreenRef::kUnreadable when no record has the label or the file cannot be
-    // read.
+    // countryIndex() is ScreenRef::kUnreadable when none of the first kMaxRecords records has
+    // the label or the file cannot be read.
     ScreenRef FindEntry(const QString& label) const;
 
     // Drops every record whose label equals `label` (exactly, letter case significant).
@@ -126,8 +137,8 @@ public:
     // unreadable); also kept in lastLength.
     std::int32_t GetLength();
 
-    // Every record's label, newest first; std::nullopt when the file is absent or unreadable,
-    // an empty list when it holds no whole record.
+    // Every record's label, newest first, at most kMaxRecords of them; std::nullopt when the
+    // file is absent or unreadable, an empty list when it holds no whole record.
     std::optional<QStringList> ReadAllLabels() const;
 
     // Why the last AddEntry, RemoveEntry or Clear failed; empty after a success.

@@ -488,7 +488,8 @@ TEST_F(BookmarkFile, AMissingFolderIsMadeOrItsReasonNamed)
     EXPECT_EQ(cannot.LastFailure()->step, vt::BookmarkStep::NoFolder);
     EXPECT_EQ(cannot.LastFailure()->error, ENOTDIR);
     const QString text = cannot.LastFailure()->Text();
-    EXPECT_TRUE(text.contains(blocked)) << qPrintable(text);
+    // The part of the path that is wrong: the file where a folder belongs.
+    EXPECT_TRUE(text.contains(u'"' + dir.File(QStringLiteral("file")) + u'"')) << qPrintable(text);
     EXPECT_TRUE(text.contains(qt_error_string(ENOTDIR))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("lock"))) << qPrintable(text);
 }
