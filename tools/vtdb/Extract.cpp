@@ -500,8 +500,9 @@ private:
 
 QString DatabaseNameOf(const QString& path)
 {
-    static const QRegularExpression pattern(u"^VT(.+)(Data|Maps|Flags)\\.cdb$"_s,
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(u"VT(.+)(Data|Maps|Flags)\\.cdb"_s),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = pattern.match(QFileInfo(path).fileName());
     return m.hasMatch() && IsValidDatabaseName(m.captured(1)) ? m.captured(1) : QString();
 }

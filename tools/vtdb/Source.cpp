@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "Source.h"
 
+#include "Printable.h"
+
 #include "data/CountryDb.h"
 #include "data/MapDb.h"
 #include "data/Text.h"
@@ -12,10 +14,12 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <utility>
@@ -141,6 +145,37 @@ public:
             return false;
         }
         return info.isDir();
+    }
+
+    // The entries of the folder `relative` (not "." or ".."), in byte order of their names. A
+    // name whose bytes are not UTF-8 is reported and left out: it can be none the layout names.
+    QStringList Entries(const QString& relative)
+    {
+        QStringList names;
+        const QString path = PathOf(relative);
+        DIR* dir = ::opendir(QFile::encodeName(path).constData());
+        if (!dir) {
+            Error(path, 0, u"cannot be read: "_s + qt_error_string(errno));
+            return names;
+        }
+        std::vector<QByteArray> raw;
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                raw.push_back(name);
+        }
+        ::closedir(dir);
+        std::sort(raw.begin(), raw.end());
+        for (const QByteArray& name : raw) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+            const QString decoded = decoder.decode(name);
+            if (decoder.hasError() || QFile::encodeName(decoded) != name) {
+                Error(path + u'/' + ShownName(name), 0, u"a name that is not UTF-8"_s);
+                continue;
+            }
+            names.append(decoded);
+        }
+        return names;
     }
 
     // UTF-8 text of a file without a leading byte-order mark, or nothing on a decoding fault.
@@ -382,12 +417,12 @@ public:
         const QDir data(PathOf(u"data"_s));
         if (!RealFolder(u"data"_s))
             return;
-        static const QRegularExpression number(u"^[0-9]{3}$"_s);
-        static const QRegularExpression html(u"^([0-9]{3})\\.html$"_s);
+        // Whole names only: "$" alone would also take a name ending in a line break.
+        static const QRegularExpression number(QRegularExpression::anchoredPattern(u"[0-9]{3}"_s));
+        static const QRegularExpression html(
+            QRegularExpression::anchoredPattern(u"([0-9]{3})\\.html"_s));
         const int countries = int(db.countries.size());
-        for (const QString& folder :
-             data.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                            QDir::Name)) {
+        for (const QString& folder : Entries(u"data"_s)) {
             const int n = folder.toInt();
             const bool named = number.match(folder).hasMatch() && n >= 1 && n <= countries;
             if (named && QFileInfo(data.filePath(folder)).isSymLink()) {
@@ -401,9 +436,7 @@ public:
                 continue;
             }
             const QDir texts(data.filePath(folder));
-            for (const QString& name : texts.entryList(QDir::AllEntries | QDir::Hidden |
-                                                           QDir::System | QDir::NoDotAndDotDot,
-                                                       QDir::Name)) {
+            for (const QString& name : Entries(u"data/"_s + folder)) {
                 const auto m = html.match(name);
                 const int s = m.hasMatch() ? m.captured(1).toInt() : 0;
                 if (s < 1 || s > total) {
@@ -441,11 +474,10 @@ public:
         const QDir maps(PathOf(sub));
         if (!RealFolder(sub))
             return;
-        static const QRegularExpression bmp(u"^([0-9]{3})\\.bmp$"_s);
+        static const QRegularExpression bmp(
+            QRegularExpression::anchoredPattern(u"([0-9]{3})\\.bmp"_s));
         const int countries = int(db.countries.size());
-        for (const QString& name :
-             maps.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                            QDir::Name)) {
+        for (const QString& name : Entries(sub)) {
             const auto m = bmp.match(name);
             const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
             if (n < 1 || n > countries) {
@@ -477,7 +509,8 @@ private:
 
 bool IsValidDatabaseName(const QString& name)
 {
-    static const QRegularExpression valid(u"^[A-Za-z0-9_-]{1,100}$"_s);
+    static const QRegularExpression valid(
+        QRegularExpression::anchoredPattern(u"[A-Za-z0-9_-]{1,100}"_s));
     return valid.match(name).hasMatch();
 }
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "Extract.h"
 #include "Inspect.h"
+#include "Printable.h"
 #include "Source.h"
 #include "data/DbWriter.h"
 
@@ -60,14 +61,16 @@ QString ArgumentPath(const char* raw, bool createFolder)
     return path;
 }
 
+// `line` as printed: stand-in paths by the names they stand for, control characters escaped (a
+// file name or a record may hold any of them).
 QString Shown(QString line)
 {
     for (const auto& [path, name] : StandIns())
         line.replace(path, name);
-    return line;
+    return vt::vtdb::Printable(line);
 }
 
-// Results go to stdout, messages (each starting "vtdb: ") to stderr.
+// Results go to stdout, messages (each starting "vtdb: ") to stderr, one line each.
 void Out(const QString& line)
 {
     std::fputs(Shown(line).toLocal8Bit().constData(), stdout);
@@ -256,6 +259,14 @@ int Build(const Parsed& p)
     const QString mapsPath = out.filePath(u"VT"_s + name + u"Maps.cdb");
     const QString flagsPath = out.filePath(u"VT"_s + name + u"Flags.cdb");
     const bool flags = vt::HasFlags(source->database);
+    // Refused before anything is written, so that a refusal leaves no file of a half build.
+    for (const QString& path : {dataPath, mapsPath, flags ? flagsPath : QString()}) {
+        if (const QString problem = path.isEmpty() ? QString() : vt::OutputProblem(path);
+            !problem.isEmpty()) {
+            Message(path + u": " + problem);
+            return kFault;
+        }
+    }
     QString error;
     if (!vt::WriteCountryDb(source->database, dataPath, &error) ||
         !vt::WriteMapDb(source->database, mapsPath, &error) ||
