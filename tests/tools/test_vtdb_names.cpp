@@ -28,13 +28,26 @@ using vt::test::TempDir;
 void WriteRawName(const QString& root, const QByteArray& relative, const QByteArray& bytes)
 {
     const QByteArray path = QFile::encodeName(root) + '/' + relative;
-    for (qsizetype slash = path.indexOf('/', QFile::encodeName(root).size() + 1); slash >= 0;
+    for (qsizetype slash = path.indexOf('/', QFile::encodeName(root).size()); slash >= 0;
          slash = path.indexOf('/', slash + 1))
         ::mkdir(path.left(slash).constData(), 0755);
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0) << path.constData();
     ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
     ::close(fd);
+}
+
+// Removes the file at `relative` under `root` and the folders above it that are left empty
+// (the temporary folder's own clean-up skips names that are not UTF-8).
+void RemoveRawName(const QString& root, const QByteArray& relative)
+{
+    QByteArray path = QFile::encodeName(root) + '/' + relative;
+    ::unlink(path.constData());
+    for (qsizetype slash = path.lastIndexOf('/'); slash > QFile::encodeName(root).size();
+         slash = path.lastIndexOf('/')) {
+        path.truncate(slash);
+        ::rmdir(path.constData());
+    }
 }
 
 QString MakeSource(const TempDir& dir)
@@ -97,6 +110,7 @@ TEST(VtdbNames, NamesAreMatchedWholeAndNonUtf8NamesReported)
         ASSERT_EQ(errors.size(), 1) << qPrintable(errors.join(u'|'));
         EXPECT_TRUE(errors[0].startsWith(root + c.reported + u": " + c.why))
             << qPrintable(errors[0]);
+        RemoveRawName(root, c.entry);
     }
     // The real entries alone build.
     TempDir dir;
