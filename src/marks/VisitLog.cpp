@@ -5,6 +5,8 @@
 #include "data/Text.h"
 #include "platform/Controls.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <array>
 
@@ -42,6 +44,21 @@ void CompleteFixedRows(CListBox& list, bool history)
         list.AddString(history ? historyRows[size_t(row)] : bookmarkRows[size_t(row)]);
 }
 
+// The widest of `texts` as TextExtent measures them; each distinct text is measured once (a
+// list may hold up to CBookmarkFile::kMaxRecords rows).
+int WidestText(const CListBox& list, const QStringList& texts)
+{
+    QSet<QString> measured;
+    int widest = 0;
+    for (const QString& text : texts) {
+        if (!measured.contains(text)) {
+            measured.insert(text);
+            widest = std::max(widest, list.TextExtent(text));
+        }
+    }
+    return widest;
+}
+
 } // namespace
 
 int TextExtent(const CListBox& list, const QString& text)
@@ -58,12 +75,8 @@ int FillList(const CBookmarkFile& file, CListBox& list)
         return 1;
     list.AddString(Row(kBookmarksRow));
     list.AddString(Row(kClearAllRow));
-    int widest = 0;
-    for (const QString& label : *labels) {
-        list.AddString(label);
-        widest = std::max(widest, TextExtent(list, label));
-    }
-    list.SetHorizontalExtent(widest);
+    list.AddStrings(*labels);
+    list.SetHorizontalExtent(WidestText(list, *labels));
     return 0;
 }
 
@@ -170,14 +183,13 @@ void CVisitLog::ToggleHistoryList(CListBox& bookmarkList, CListBox& historyList)
 void CVisitLog::CopyList(const CListBox& source, CListBox& destination)
 {
     destination.ResetContent();
-    int widest = 0;
+    QStringList texts;
     const int rows = source.GetCount();
-    for (int row = 0; row < rows; ++row) {
-        const QString text = source.GetText(row);
-        destination.AddString(text);
-        widest = std::max(widest, TextExtent(source, text));
-    }
-    destination.SetHorizontalExtent(widest);
+    texts.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        texts.append(source.GetText(row));
+    destination.AddStrings(texts);
+    destination.SetHorizontalExtent(WidestText(source, texts));
 }
 
 } // namespace vt

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -107,6 +108,7 @@ public:
     CListBox(CDialog& dialog, int controlId, QWidget* parent, unsigned styles);
 
     int AddString(const QString& text);               // index of the new row
+    void AddStrings(const QStringList& texts);        // appends them all, one update at the end
     int InsertString(int index, const QString& text); // index < 0 or == count: append
     int DeleteString(int index);                      // rows left, -1 when index is out of range
     void ResetContent();

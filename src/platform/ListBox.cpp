@@ -296,6 +296,13 @@ int CListBox::AddString(const QString& text)
     return int(list->rows.size()) - 1;
 }
 
+void CListBox::AddStrings(const QStringList& texts)
+{
+    auto* list = List(Widget());
+    list->rows.append(texts);
+    list->UpdateBars();
+}
+
 int CListBox::InsertString(int index, const QString& text)
 {
     auto* list = List(Widget());
