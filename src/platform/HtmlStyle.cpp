@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "platform/HtmlStyle.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -165,80 +168,28 @@ NumberKind KindOf(QStringView property)
 }
 
 // The properties Qt's text document applies, and that are kept.
-bool IsKnownProperty(QStringView name)
+bool IsKnownProperty(const QString& name)
 {
-    static constexpr QLatin1StringView known[] = {
-        "background"_L1,
-        "background-attachment"_L1,
-        "background-color"_L1,
-        "background-image"_L1,
-        "background-position"_L1,
-        "background-repeat"_L1,
-        "border"_L1,
-        "border-bottom"_L1,
-        "border-bottom-color"_L1,
-        "border-bottom-style"_L1,
-        "border-bottom-width"_L1,
-        "border-collapse"_L1,
-        "border-color"_L1,
-        "border-left"_L1,
-        "border-left-color"_L1,
-        "border-left-style"_L1,
-        "border-left-width"_L1,
-        "border-right"_L1,
-        "border-right-color"_L1,
-        "border-right-style"_L1,
-        "border-right-width"_L1,
-        "border-style"_L1,
-        "border-top"_L1,
-        "border-top-color"_L1,
-        "border-top-style"_L1,
-        "border-top-width"_L1,
-        "border-width"_L1,
-        "color"_L1,
-        "float"_L1,
-        "font"_L1,
-        "font-family"_L1,
-        "font-size"_L1,
-        "font-style"_L1,
-        "font-variant"_L1,
-        "font-weight"_L1,
-        "height"_L1,
-        "letter-spacing"_L1,
-        "line-height"_L1,
-        "list-style"_L1,
-        "list-style-type"_L1,
-        "margin"_L1,
-        "margin-bottom"_L1,
-        "margin-left"_L1,
-        "margin-right"_L1,
-        "margin-top"_L1,
-        "padding"_L1,
-        "padding-bottom"_L1,
-        "padding-left"_L1,
-        "padding-right"_L1,
-        "padding-top"_L1,
-        "page-break-after"_L1,
-        "page-break-before"_L1,
-        "text-align"_L1,
-        "text-decoration"_L1,
-        "text-decoration-color"_L1,
-        "text-indent"_L1,
-        "text-transform"_L1,
-        "vertical-align"_L1,
-        "white-space"_L1,
-        "width"_L1,
-        "word-spacing"_L1,
-        "-qt-block-indent"_L1,
-        "-qt-line-height-type"_L1,
-        "-qt-list-indent"_L1,
-        "-qt-list-number-prefix"_L1,
-        "-qt-list-number-suffix"_L1,
-        "-qt-paragraph-type"_L1,
-        "-qt-user-state"_L1,
-    };
-    return std::any_of(std::begin(known), std::end(known),
-                       [&](QLatin1StringView k) { return name == k; });
+    static const QSet<QString> known = [] {
+        const QString names = QStringLiteral(
+            "background background-attachment background-color background-image "
+            "background-position background-repeat border border-bottom border-bottom-color "
+            "border-bottom-style border-bottom-width border-collapse border-color "
+            "border-left border-left-color border-left-style border-left-width border-right "
+            "border-right-color border-right-style border-right-width border-style "
+            "border-top border-top-color border-top-style border-top-width border-width "
+            "color float font font-family font-size font-style font-variant font-weight "
+            "height letter-spacing line-height list-style list-style-type margin "
+            "margin-bottom margin-left margin-right margin-top padding padding-bottom "
+            "padding-left padding-right padding-top page-break-after page-break-before "
+            "text-align text-decoration text-decoration-color text-indent text-transform "
+            "vertical-align white-space width word-spacing -qt-block-indent "
+            "-qt-line-height-type -qt-list-indent -qt-list-number-prefix "
+            "-qt-list-number-suffix -qt-paragraph-type -qt-user-state ");
+        const QStringList list = names.split(u' ', Qt::SkipEmptyParts);
+        return QSet<QString>(list.begin(), list.end());
+    }();
+    return known.contains(name);
 }
 
 // One value re-written token by token: numbers (bounded), names, #hashes, quoted strings,
