@@ -18,8 +18,9 @@ namespace vt {
 
 struct StyleBounds
 {
-    // Selectors kept from all the <style> blocks of one document together.
-    static constexpr int kMaxSheetSelectors = 64;
+    // Selectors kept from all the <style> blocks of one document together (each one is matched
+    // against every element).
+    static constexpr int kMaxSheetSelectors = 16;
     // Largest length in pixels (a margin, padding, width, line height in pixels, ...); other
     // units are bounded to about the same size: points 750, em and ex 60, percent 1000.
     static constexpr int kMaxLengthPx = 1000;

@@ -115,7 +115,7 @@ TEST(BoundedStyle, StyleWithUnboundedWorkIsBoundedBeforeQtSeesIt)
          u"</style><b>a</b>"_s,
          u"<style>b{color:green}</style>"_s, u"@"_s},
         {"too many selectors", u"<style>"_s + Repeat(u"b.c%1{color:red}"_s, 100) + u"</style>a"_s,
-         u"b.c63{color:red}"_s, u"b.c64"_s},
+         u"b.c15{color:red}"_s, u"b.c16"_s},
         {"a sheet cut by a tag Qt would not see",
          u"<style>p{color:red}<\"x\">q b{color:red}"_s + Repeat(u"<b>"_s, 50) + u"<p>a"_s,
          u"<style>p{color:red}</style>"_s, QString()},
