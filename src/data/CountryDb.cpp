@@ -282,4 +282,18 @@ QString CCountryDb::ReadDataText(qint64 offset, qint64 length) const
                : QString::fromUtf16(kNoDataText);
 }
 
+QStringList CCountryDb::ReadCountryTexts(int country) const
+{
+    QStringList texts;
+    CRecordFile file(Locate());
+    std::array<char, kDataTextCapacity> field;
+    for (int s = 1, total = SubcategoryTotal(); s <= total; ++s) {
+        const RecordSpan span = DataRecordSpan(country, s);
+        texts.append(span.length > 0 && ReadRecord(file, span, field)
+                         ? Widen(QByteArrayView(field.data(), field.size()))
+                         : QString());
+    }
+    return texts;
+}
+
 } // namespace vt

@@ -153,6 +153,10 @@ public:
     // an empty or unusable span (nothing is read for it).
     QString ReadDataText(qint64 offset, qint64 length) const;
     QString ReadDataText(RecordSpan span) const { return ReadDataText(span.offset, span.length); }
+    // Every data text of country `country` (1-based), subcategories 1 … SubcategoryTotal() in
+    // order, through one opening of the file (the fact index's build). An empty or unusable
+    // record gives an empty string.
+    QStringList ReadCountryTexts(int country) const;
 
     const CountryDbIndex& Index() const { return *index; }
     // The path of the file the next read would use (empty when none is found).

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Vantorel developers
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vt {
+
+class CCountryDb;
+
+// Matching rules shared by the fact search, its tool and the marking on a data screen.
+//
+// A word is a run of letters and digits. Words are folded for matching: decomposed (NFD),
+// combining marks dropped, case-folded; so "Côte", "COTE" and "cote" fold alike. Folded words
+// are cut to kMaxWordChars, so a record of one huge word costs no more than a long word.
+namespace fact {
+
+inline constexpr qsizetype kMaxWordChars = 48;
+
+// The text a reader sees of a data record's HTML: tags removed whole (a quoted attribute may
+// hold '>'; an unclosed tag hides the rest), the common entities and numeric references
+// decoded, line and block tags read as a space. Any other '<' or '&' is kept as a character.
+QString VisibleText(QStringView html);
+
+// The folded words of `text`, in order, repeats kept.
+QStringList FoldedWords(QStringView text);
+
+// The query's folded words, each once, in the order typed; empty when none was typed.
+QStringList QueryWords(QStringView query);
+
+// The first word of `text` at or after `from` that one of the folded `words` begins: its start
+// and length in `text`'s characters. Nothing when there is none.
+struct TextRange
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+std::optional<TextRange> FirstMatch(QStringView text, const QStringList& words, qsizetype from = 0);
+
+} // namespace fact
+
+// One data screen that matched: its country and subcategory, both 1-based.
+struct FactHit
+{
+    int country = 0;
+    int subcategory = 0;
+    friend bool operator==(const FactHit&, const FactHit&) = default;
+};
+
+// In-memory word index over every data record of a country database (nothing is written to
+// disk). Documents are numbered country by country, subcategory by subcategory, so hits come
+// out in that order. Postings are 16-bit: 268 × 127 documents fit.
+class CFactIndex final
+{
+public:
+    // Reads every data record of the open database `db` and indexes what its data screen shows:
+    // the country's name, the category and subcategory names of the title and the record's
+    // visible text ("No Data" for an empty or unreadable record, as the screen shows).
+    void Build(const CCountryDb& db);
+
+    bool IsBuilt() const { return built; }
+    int CountryCount() const { return countries; }
+    int SubcategoryTotal() const { return subcategories; }
+
+    // Every data screen on which each of the query's words begins some word; in country order,
+    // then subcategory order. Empty for a query without words.
+    std::vector<FactHit> Find(QStringView query) const;
+
+    // Memory held by the built index, in bytes (the arrays' capacities).
+    std::size_t MemoryBytes() const;
+
+private:
+    struct Builder;
+    void Finish(Builder& builder);
+    // Adds `bits` (one per document) every document holding a word that begins with `prefix`.
+    void MarkPrefix(QStringView prefix, std::vector<std::uint64_t>& bits) const;
+    QStringView Word(std::size_t i) const;
+
+    bool built = false;
+    int countries = 0;
+    int subcategories = 0;
+    // Distinct folded words, sorted: word i is wordChars[wordStart[i] … wordStart[i + 1]).
+    std::vector<char16_t> wordChars;
+    std::vector<std::uint32_t> wordStart;
+    // Documents of word i: postings[postingStart[i] … postingStart[i + 1]), ascending.
+    std::vector<std::uint16_t> postings;
+    std::vector<std::uint32_t> postingStart;
+};
+
+} // namespace vt
