@@ -4,6 +4,7 @@
 
 #include "about/AboutDlg.h"
 #include "country/CountryDlg.h"
+#include "country/FactSearchDlg.h"
 #include "data/DataFiles.h"
 #include "html/HelpDlg.h"
 
@@ -219,6 +220,7 @@ void CHomeDlg::OpenCountryScreen(int row, const QString& name)
     country->SetStartInfo(row, name, *countryList, *historyList, *bookmarkList);
     country->SetDatabase(countryDb);
     country->SetHistoryStore(&historyStore);
+    country->SetFactIndex(&factIndex);
     country->DoModal();
 }
 
@@ -228,6 +230,7 @@ void CHomeDlg::OpenCountryScreenAt(int row, const QString& name, const ScreenRef
     country.SetStartInfo(row, name, *countryList, *historyList, *bookmarkList);
     country.SetDatabase(countryDb);
     country.SetHistoryStore(&historyStore);
+    country.SetFactIndex(&factIndex);
     if (!ref.IsCountryPage())
         country.StartOnDataScreen(ref);
     country.DoModal();
@@ -245,9 +248,20 @@ void CHomeDlg::OnAbout()
     about.DoModal();
 }
 
+void CHomeDlg::OnFactSearch()
+{
+    marks.HideLists();
+    CFactSearchDlg search(FactSearchContext{&countryDb, &factIndex, &historyStore, countryList,
+                                            bookmarkList, historyList});
+    search.DoModal();
+}
+
 void CHomeDlg::OnCommand(int id)
 {
     switch (id) {
+    case kSearchCommand:
+        OnFactSearch();
+        break;
     case kBookmarkCommand:
         OnBookmarkButton();
         break;

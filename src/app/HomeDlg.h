@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/CountryDb.h"
+#include "data/FactIndex.h"
 #include "marks/HistoryStore.h"
 #include "marks/MarkLists.h"
 #include "marks/ScreenRef.h"
@@ -38,6 +39,7 @@ public:
     static constexpr int kHistoryCommand = 32798;
     static constexpr int kHelpCommand = 32799;
     static constexpr int kAboutCommand = 57664;
+    static constexpr int kSearchCommand = 32832; // "Search Facts" (Ctrl+F)
 
     // Resources.
     static constexpr int kMenuBarId = 145;
@@ -89,6 +91,7 @@ private:
     void OnCountryChosen();
     void OnHelp();
     void OnAbout();
+    void OnFactSearch();
 
     // Bookmark and history lists (HomeMarks.cpp).
     void OnBookmarkButton();
@@ -115,7 +118,8 @@ private:
     QString searchText;
     QImage appIcon;
     CCountryDb countryDb;
-    CMarkLists marks; // the bookmark and history lists' handlers
+    CFactIndex factIndex; // built by the first search
+    CMarkLists marks;     // the bookmark and history lists' handlers
     QString messageText;
     int countryCount = 0;
     int keyToggle = 0;

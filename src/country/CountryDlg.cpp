@@ -49,6 +49,7 @@ void CCountryDlg::SetDatabase(CCountryDb& database)
 void CCountryDlg::SetHistoryStore(HistoryStore* store)
 {
     marks.SetHistoryStore(store);
+    historyStore = store;
 }
 
 void CCountryDlg::Prepare(int index, const QString& name, CCountryDb& database)
@@ -134,6 +135,7 @@ void CCountryDlg::ApplyMode()
     if (dataMode) {
         if (htmlPane)
             htmlPane->SetContents(page.Html());
+        MarkMatch();
         if (view)
             view->Show();
         if (tree) {
@@ -172,7 +174,7 @@ void CCountryDlg::LeaveOrClose()
     // double tap) would trim the bookmark list and copy the lists back a second time.
     if (closing)
         return;
-    if (dataMode) {
+    if (dataMode && matchWords.isEmpty()) {
         dataMode = false;
         ApplyMode();
         ArmModeTimer();

@@ -26,6 +26,7 @@
 namespace vt {
 
 class CCountryDb;
+class CFactIndex;
 class CHtmlPane;
 class HistoryStore;
 
@@ -61,6 +62,7 @@ public:
     static constexpr int kCmdHelpTree = 57670, kCmdHelpData = 32796;
     static constexpr int kCmdCopyWord = 32805, kCmdCopyDefinition = 32831;
     static constexpr int kCmdAbout = 57664;
+    static constexpr int kCmdSearch = 32832; // "Search Facts" (Ctrl+F)
 
     // Resources.
     static constexpr int kToolMenuBar = 145;
@@ -92,6 +94,13 @@ public:
                       CListBox& homeHistoryList, CListBox& homeBookmarkList);
     void SetDatabase(CCountryDb& db);
     void SetHistoryStore(HistoryStore* store);
+    // The fact index "Search Facts" uses (not owned; built on first use); without one the
+    // command does nothing.
+    void SetFactIndex(CFactIndex* index) { factIndex = index; }
+    // Opened from the fact search, with its folded query words: the data screen it starts on
+    // marks and scrolls to the first word one of `words` begins (in the record, else in the
+    // title), and leaving data mode (Escape, ok) closes the screen, back to the results.
+    void ShowMatch(const QStringList& words) { matchWords = words; }
     // Made ahead, before SetStartInfo: what the screen shows of country `index` named `name`,
     // read from `database` (the tree, the flag, the menu bar's buttons and the page pane), and
     // painted once out of sight; none of it visible before DoModal, which then has only to show
@@ -192,6 +201,7 @@ private:
     void OnHelp();
     void OnAbout();
     void OnCopyButton();
+    void OnFactSearch();
     bool keyToggle = false; // flips on every message carrying 37 or 39
 
     // ---- bookmark and history lists (CountryMarks.cpp) --------------------------------------
@@ -202,6 +212,9 @@ private:
     void OnBookmarkListSelect();
     void OnHistoryListSelect();
     void OpenScreenRef(const ScreenRef& ref);
+
+    // The first match of matchWords on the page on show, selected (DataScreen.cpp).
+    void MarkMatch();
 
     // ---- Copy pop-up items: the data screen to the clipboard (CountryDlg.cpp) ---------------
     void OnCopyWord();       // 32805 "Copy Selected Word"
@@ -218,6 +231,9 @@ private:
     CListBox* homeHistoryList = nullptr;
     CListBox* homeBookmarkList = nullptr;
     CCountryDb* db = nullptr;
+    HistoryStore* historyStore = nullptr;
+    CFactIndex* factIndex = nullptr;
+    QStringList matchWords; // from the fact search; empty when not opened by it
 
     // ---- owned ------------------------------------------------------------------------------
     std::unique_ptr<CHtmlPane> htmlPane;

@@ -5,6 +5,7 @@
 #include "country/CountryDlg.h"
 
 #include "about/AboutDlg.h"
+#include "country/FactSearchDlg.h"
 #include "html/HelpDlg.h"
 #include "html/HtmlPane.h"
 
@@ -134,6 +135,9 @@ bool CCountryDlg::OnNavCommand(int id)
     case kCmdCopy:
         OnCopyButton();
         return true;
+    case kCmdSearch:
+        OnFactSearch();
+        return true;
     default:
         return false;
     }
@@ -146,6 +150,16 @@ bool CCountryDlg::OnNavNotify(const Notification& n)
         return true;
     }
     return false;
+}
+
+void CCountryDlg::OnFactSearch()
+{
+    if (!db || !factIndex || !countryList)
+        return;
+    // The search works on this screen's own lists, which go back to the home screen with them.
+    CFactSearchDlg search(FactSearchContext{db, factIndex, historyStore, countryList,
+                                            ListBox(kBookmarkList), ListBox(kHistoryList)});
+    search.DoModal();
 }
 
 } // namespace vt

@@ -5,7 +5,9 @@
 
 #include "country/CountryDlg.h"
 #include "data/CountryDb.h"
+#include "data/FactIndex.h"
 #include "data/Text.h"
+#include "html/HtmlPane.h"
 
 namespace vt {
 
@@ -67,6 +69,24 @@ void CCountryDlg::ComposeFromScreenRef(const ScreenRef& ref)
 ScreenRef CCountryDlg::CurrentScreenRef()
 {
     return page.CurrentRef(countryIndex, countryName);
+}
+
+void CCountryDlg::MarkMatch()
+{
+    CHtmlView* view = htmlPane ? htmlPane->View() : nullptr;
+    if (!view || matchWords.isEmpty())
+        return;
+    const QString text = view->ToPlainText();
+    // The title is the first line; the record below it is what the search matched.
+    qsizetype titleEnd = 0;
+    while (titleEnd < text.size() && text[titleEnd] != u'\n' &&
+           text[titleEnd] != QChar::LineSeparator && text[titleEnd] != QChar::ParagraphSeparator)
+        ++titleEnd;
+    std::optional<fact::TextRange> match = fact::FirstMatch(text, matchWords, titleEnd);
+    if (!match)
+        match = fact::FirstMatch(text, matchWords);
+    if (match)
+        view->SelectRange(int(match->start), int(match->length));
 }
 
 } // namespace vt

@@ -188,6 +188,26 @@ public:
                 return true;
             }
         }
+        return PressItemKeys(keys, repeat);
+    }
+
+    // An item of a drop-down button's pop-up whose shortcut `keys` is runs its command, as
+    // choosing it in the opened pop-up does.
+    bool PressItemKeys(const QKeySequence& keys, bool repeat)
+    {
+        for (const Button& b : buttons) {
+            const res::MenuTemplate* menu = b.dropDown ? res::FindMenu(b.menuId) : nullptr;
+            if (!b.button || !b.button->isEnabled() || !menu || b.popup < 0 ||
+                std::size_t(b.popup) >= menu->popups.size())
+                continue;
+            for (const res::MenuItem& item : menu->popups[std::size_t(b.popup)].items) {
+                if (item.keys.empty() || KeysOf(item.keys) != keys)
+                    continue;
+                if (!repeat)
+                    owner.PerformCommand(item.command);
+                return true;
+            }
+        }
         return false;
     }
 

@@ -98,6 +98,11 @@ constexpr std::array kMapControls{
     ControlTemplate{1028, ControlKind::Bitmap, 0, 0, 20, 20, 0, {}, 0},
 };
 
+constexpr std::array kFactSearchControls{
+    ControlTemplate{1050, ControlKind::Edit, 2, 4, 133, 13, Border | TabStop | AutoHScroll, {}, 0},
+    ControlTemplate{1051, ControlKind::ListBox, 2, 21, 133, 129, kListStyle | HScroll, {}, 0},
+};
+
 constexpr std::array kAboutControls{
     ControlTemplate{kNoControlId, ControlKind::Bitmap, 7, 9, 21, 20, 0, {}, 474},
     ControlTemplate{1033, ControlKind::Text, 35, 9, 94, 11, 0, u"Vantorel", 0},
@@ -119,11 +124,13 @@ const std::array kDialogs{
     DialogTemplate{469, u"Country Name. ", 136, 157, dialogStyle::HScroll | dialogStyle::VScroll,
                    kMapControls},
     DialogTemplate{473, u"About Vantorel", 136, 156, 0, kAboutControls},
+    DialogTemplate{480, u"Search Facts", 136, 156, 0, kFactSearchControls},
 };
 
 // ---- menus -----------------------------------------------------------------------------------
 
-constexpr std::array kToolItems{MenuItem{57664, u"About Vantorel"}};
+constexpr std::array kToolItems{MenuItem{57664, u"About Vantorel"},
+                                MenuItem{32832, u"Search Facts", u"Ctrl+F"}};
 constexpr std::array kCopyItems{MenuItem{32805, u"Copy Selected Word"},
                                 MenuItem{32831, u"Copy Definition"}};
 constexpr std::array kHowToItems{

@@ -89,10 +89,13 @@ constexpr int DluToPx(int units)
 
 // ---- menus, menu bars, tool bars ------------------------------------------------------------
 
+// `keys`: the desktop keyboard's shortcut that runs the item while its menu bar is shown, in
+// QKeySequence's portable text ("Ctrl+F"); empty for none.
 struct MenuItem
 {
     int command = 0;
     std::u16string_view text;
+    std::u16string_view keys = {};
 };
 
 struct MenuPopup
