@@ -4,7 +4,9 @@
 #include "Inspect.h"
 #include "Printable.h"
 #include "Source.h"
+#include "data/CountryDb.h"
 #include "data/DbWriter.h"
+#include "data/FactIndex.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -133,6 +135,12 @@ constexpr Command kCommands[] = {
      "layout cannot hold; building DIR again then gives files whose every record\n"
      "decompresses to the original's. Exit status 1 when content was lost.",
      true, false},
+    {"search", "FILE WORD...",
+     "Prints one line per data screen of the country database FILE on which every WORD\n"
+     "begins a word, as the program's Search Facts finds them (case and accents\n"
+     "ignored): \"Country: Subcategory: ...text around the first match...\". Exit\n"
+     "status 1 when nothing matches or FILE is not a country database.",
+     false, false},
 };
 
 const Command* FindCommand(const QString& name)
@@ -363,6 +371,55 @@ int Extract(const Parsed& p)
     return result.errors.isEmpty() && result.losses.isEmpty() ? 0 : kFault;
 }
 
+// Up to `side` characters of `text` on either side of its first match, on one line.
+QString Excerpt(const QString& text, const QStringList& words, qsizetype side = 30)
+{
+    const std::optional<vt::fact::TextRange> match = vt::fact::FirstMatch(text, words);
+    if (!match)
+        return {};
+    const qsizetype start = std::max<qsizetype>(0, match->start - side);
+    const qsizetype end = std::min(text.size(), match->start + match->length + side);
+    QString excerpt = text.mid(start, end - start).simplified();
+    return (start > 0 ? u"..."_s : QString()) + excerpt +
+           (end < text.size() ? u"..."_s : QString());
+}
+
+int Search(const Parsed& p)
+{
+    if (p.files.size() < 2) {
+        Message(u"search: give a FILE and at least one WORD"_s);
+        return kUsage;
+    }
+    const QString path = p.files[0];
+    if (const QString problem = OpenProblem(path); !problem.isEmpty()) {
+        Message(path + u": " + problem);
+        return kFault;
+    }
+    vt::CCountryDb db(path);
+    if (db.Open() == 0) {
+        Message(path + u": not a country database"_s);
+        return kFault;
+    }
+    vt::CFactIndex index;
+    index.Build(db);
+    const QString query = p.files.mid(1).join(u' ');
+    const QStringList words = vt::fact::QueryWords(query);
+    const QStringList names = db.ReadCountryNames();
+    QStringList subcategories;
+    for (const vt::TreeCategory& category : db.ReadTree())
+        subcategories += category.subcategoryNames;
+    const std::vector<vt::FactHit> hits = index.Find(query);
+    for (const vt::FactHit& hit : hits) {
+        const QString text =
+            vt::fact::VisibleText(db.ReadDataText(db.DataRecordSpan(hit.country, hit.subcategory)));
+        const QString line = names.value(hit.country - 1) + u": " +
+                             subcategories.value(hit.subcategory - 1) + u": " +
+                             Excerpt(text, words);
+        Out(line.normalized(QString::NormalizationForm_C));
+    }
+    return hits.empty() ? kFault : 0;
+}
+
 int Run(const QStringList& args)
 {
     if (args.isEmpty()) {
@@ -394,6 +451,8 @@ int Run(const QStringList& args)
         return Info(parsed);
     if (name == "verify"_L1)
         return Verify(parsed);
+    if (name == "search"_L1)
+        return Search(parsed);
     return Extract(parsed);
 }
 
