@@ -75,7 +75,7 @@ TEST(FactSearch, TypedWordsListTheHitsAndEnterOpensTheMarkedDataScreen)
     RunModal(home, [&] {
         WhenFront(CFactSearchDlg::kDialogId, [&](CDialog& screen) {
             auto& search = static_cast<CFactSearchDlg&>(screen);
-            for (const QString ch : {u"s"_s, u"a"_s, u"o"_s, u" "_s, u"P"_s}) {
+            for (const QString& ch : {u"s"_s, u"a"_s, u"o"_s, u" "_s, u"P"_s}) {
                 input::Type(ch);
                 typed.append(search.Rows().join(u'|'));
             }
