@@ -377,4 +377,4 @@ const CHARTED = new Map([
   ['Internet users', 'internetUsers'],
 ]);
 
-module.exports = { CATEGORIES, CHARTED, populationOf, landArea, firstFigure, properNames };
+module.exports = { CATEGORIES, CHARTED };
