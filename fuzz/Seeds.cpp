@@ -188,6 +188,10 @@ std::vector<Seed> HtmlSeeds()
         {"margins", QByteArray("<p style=\"margin-top:10000000px\">a</p>").repeated(10)},
         {"descendant-rules", "<style>" + QByteArray("q b{color:red}").repeated(107) + "</style>" +
                                  QByteArray("<b>").repeated(990) + "x"},
+        {"simple-rule-deep",
+         "<style>q,b{color:red}</style>" + QByteArray("<b>").repeated(984) + "x"},
+        {"stray-ends-deep",
+         "<style>b{color:red}</style>" + QByteArray("<div></i>").repeated(490) + "x"},
         {"universal-rules", "<style>" + QByteArray("* * * b{font-size:40px}").repeated(40) +
                                 "</style>" + QByteArray("<i>").repeated(600) + "<b>x"},
         {"lengths", "<table height=1e7 width=99999999 cellpadding=1e7 cellspacing=1e7 border=1e7>"

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "platform/HtmlDocument.h"
 
+#include "platform/HtmlNesting.h"
 #include "platform/HtmlStyle.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -381,6 +382,20 @@ void WriteAttributes(QString& out, const Token& t)
     }
 }
 
+// How many style sheet selectors the document may keep: none when Qt's matching of them over
+// its nesting would not stay bounded.
+int SheetSelectorsAllowed(const std::vector<Token>& tokens)
+{
+    CHtmlNesting nesting;
+    for (const Token& t : tokens) {
+        if (t.kind == Token::Open && !t.name.isEmpty())
+            nesting.Open(t.name, t.selfClosed);
+        else if (t.kind == Token::Close && !t.name.isEmpty())
+            nesting.Close(t.name);
+    }
+    return nesting.Steps() <= CHtmlNesting::kMaxSheetSteps ? StyleBounds::kMaxSheetSelectors : 0;
+}
+
 QString Write(const QString& html, const std::vector<Token>& tokens, bool flatten)
 {
     QString out;
@@ -389,7 +404,7 @@ QString Write(const QString& html, const std::vector<Token>& tokens, bool flatte
     // it add nothing); it is written bounded.
     bool inSheet = false;
     QString sheet;
-    int selectorsLeft = StyleBounds::kMaxSheetSelectors;
+    int selectorsLeft = SheetSelectorsAllowed(tokens);
     for (const Token& t : tokens) {
         if (inSheet) {
             if (t.kind == Token::Text) {

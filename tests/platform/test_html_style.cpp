@@ -60,6 +60,9 @@ TEST(BoundedStyle, OrdinaryStyleIsReadByQtAsBefore)
         u"<style>.note { color: #333 } h1, p.x { font-weight: bold } #top {margin:3px}</style>"
         u"<h1>g</h1><p class=\"x note\" id=top>h</p>"_s,
         u"<style>/* comment */ b { font-style: italic; /* inside */ }</style><b>i</b>"_s,
+        // Elements that hold no content add no depth: a long page keeps its sheet.
+        u"<style>b{font-weight:bold}</style>"_s + Repeat(u"a<br>"_s, 900) + u"<b>x</b>"_s,
+        u"<style>i{color:red}</style>"_s + Repeat(u"<p><b><i>a</i></b></p>"_s, 200),
         u"<table width=\"100%\" border=1 cellpadding=3 cellspacing=\"0\"><tr>"
         u"<td width=40%>j</td><td width=\"120\">k</td></tr></table><hr width=50%>"_s,
     };
@@ -105,6 +108,12 @@ TEST(BoundedStyle, StyleWithUnboundedWorkIsBoundedBeforeQtSeesIt)
          u"<style>"_s + Repeat(u"q b{color:red}"_s, 107) + u"</style>"_s + Repeat(u"<b>"_s, 990) +
              u"a"_s,
          u"<style></style>"_s, u"q b"_s},
+        {"a simple rule over deep nesting",
+         u"<style>q,b{color:red}</style>"_s + Repeat(u"<b>"_s, 984) + u"a"_s, u"<style></style>"_s,
+         u"color"_s},
+        {"deep nesting behind end tags of elements never opened",
+         u"<style>b{color:red}</style>"_s + Repeat(u"<div></i>"_s, 490) + u"a"_s,
+         u"<style></style>"_s, u"color"_s},
         {"universal, child and sibling rules",
          u"<style>* b{color:red} *{color:red} q>b{color:red} q+b{x:y} q~b{color:red} "
          u"b[x]{color:red} b:hover{color:red}</style>"_s +
