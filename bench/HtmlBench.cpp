@@ -146,6 +146,14 @@ std::vector<Shape> Shapes()
         {"css_simple_rules", Fill(QStringLiteral("<style>"), QStringLiteral("b.c%1{color:red}"),
                                   QStringLiteral("</style>"), 1200) +
                                  Fill({}, QStringLiteral("<b class=c%1>x"), {}, 3300)},
+        // One simple rule over the deepest nesting of a record: the sheet is dropped.
+        {"css_simple_rule_deep", QStringLiteral("<style>q,b{color:red}</style>") +
+                                     QStringLiteral("<b>").repeated(1490) + QStringLiteral("x")},
+        // The most nesting a page with a sheet keeps: 16 selectors, 180 levels.
+        {"css_nesting_at_bound", Fill(QStringLiteral("<style>"), QStringLiteral("b.c%1{color:red}"),
+                                      QStringLiteral("</style>"), 300) +
+                                     QStringLiteral("<b class=c1>").repeated(180) +
+                                     QStringLiteral("x")},
         {"big_image", BigImagePage()},
         {"many_images", ManyImagesPage()},
     };
