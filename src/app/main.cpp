@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #ifndef VANTOREL_VERSION
@@ -16,6 +18,17 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Prints `text` to standard output: 0, or 1 with a message when it did not reach its reader
+// (vantorel --help >/dev/full).
+int Print(const QByteArray& text)
+{
+    std::fputs(text.constData(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    std::fprintf(stderr, "vantorel: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+}
 
 // The program's own options, read before any window exists (so --help and --version work
 // without a display). The options Qt's application object takes for itself (-platform,
@@ -29,8 +42,9 @@ std::optional<int> ReadArguments(int argc, char** argv)
     // Qt's own options are single-dash words ("-platform offscreen").
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
-        u"An offline country reference. Data files are looked up beside the program, in the "
-        "installed data folder and in the user's data folder (see README)."_s);
+        u"An offline country reference. Data files are looked up beside the program, in\n"
+        "the installed data folder and in the user's data folder (see vantorel(1) and\n"
+        "README)."_s);
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"This help."_s);
     const QCommandLineOption version(u"version"_s, u"The version."_s);
     parser.addOption(help);
@@ -55,13 +69,10 @@ std::optional<int> ReadArguments(int argc, char** argv)
     if (parser.isSet(help)) {
         QString text = parser.helpText();
         text = u"Usage: vantorel [options]"_s + text.mid(text.indexOf(u'\n'));
-        std::fputs(text.toLocal8Bit().constData(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return Print(text.toLocal8Bit());
     }
-    if (parser.isSet(version)) {
-        std::fputs("vantorel " VANTOREL_VERSION "\n", stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
+    if (parser.isSet(version))
+        return Print("vantorel " VANTOREL_VERSION "\n");
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "vantorel: unknown argument '%s' (try 'vantorel --help')\n",
                      qPrintable(parser.positionalArguments().constFirst()));

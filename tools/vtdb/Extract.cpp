@@ -14,9 +14,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
-#include <cstring>
-
 #include <algorithm>
+#include <cstring>
 
 namespace vt::vtdb {
 
@@ -43,9 +42,11 @@ public:
 
     // Plain writes: the folder was empty or new, so nothing is replaced, and a failed extract
     // is simply run again (the build tool's outputs are the ones written through a temporary
-    // file and synced).
+    // file and synced). The first failure ends the writing.
     bool Write(const QString& relative, const QByteArray& bytes)
     {
+        if (!result.errors.isEmpty())
+            return false;
         const QString path = QDir(root).filePath(relative);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
@@ -590,7 +591,8 @@ ExtractResult ExtractDatabase(const QStringList& files, const QString& folder)
         extractor.Bitmaps(mapPath, false);
     if (!flagPath.isEmpty())
         extractor.Bitmaps(flagPath, true);
-    extractor.CompareRebuild(countryPath, mapPath, flagPath);
+    if (result.errors.isEmpty())
+        extractor.CompareRebuild(countryPath, mapPath, flagPath);
     result.written = result.errors.isEmpty();
     return result;
 }

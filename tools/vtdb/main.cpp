@@ -4,6 +4,7 @@
 #include "Inspect.h"
 #include "Printable.h"
 #include "Source.h"
+#include "Staged.h"
 #include "data/CountryDb.h"
 #include "data/DbWriter.h"
 #include "data/FactIndex.h"
@@ -22,6 +23,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #ifndef VANTOREL_VERSION
@@ -43,24 +46,59 @@ std::vector<std::pair<QString, QString>>& StandIns()
     return standIns;
 }
 
+// A missing output folder whose name Qt cannot carry, by its decoded name and its bytes: made
+// only once the command line is known to be right (OutputFolder), so that a usage error
+// creates nothing, and removed again when the run fails while it is still empty.
+struct PendingFolder
+{
+    QString decoded;
+    QByteArray raw;
+    bool made = false;
+};
+
+PendingFolder& Pending()
+{
+    static PendingFolder pending;
+    return pending;
+}
+
+// The descriptor path for the file or folder `raw` names, kept open for the run; empty when it
+// cannot be opened.
+QString StandIn(const char* raw, const QString& decoded)
+{
+    const int fd = ::open(raw, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    const QString path = u"/proc/self/fd/"_s + QString::number(fd);
+    StandIns().emplace_back(path, decoded);
+    return path;
+}
+
 // The path the tool uses for argument `raw`: the decoded name when encoding it again gives the
-// same bytes, else a descriptor path for the file or folder the bytes name (a missing folder
-// for -o is created first). A name that cannot be opened either way keeps its decoded form, so
-// the message about it names it.
-QString ArgumentPath(const char* raw, bool createFolder)
+// same bytes, else a descriptor path for the file or folder the bytes name. A name that cannot
+// be opened keeps its decoded form, so the message about it names it; a missing -o folder is
+// left to OutputFolder.
+QString ArgumentPath(const char* raw, bool outputFolder)
 {
     const QString decoded = QFile::decodeName(raw);
     if (QFile::encodeName(decoded) == QByteArrayView(raw))
         return decoded;
-    if (createFolder)
-        ::mkdir(raw, 0777); // an existing folder or a failure shows when it is opened
-    const int fd = ::open(raw, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return decoded;
-    // Kept open for the run.
-    const QString path = u"/proc/self/fd/"_s + QString::number(fd);
-    StandIns().emplace_back(path, decoded);
-    return path;
+    const QString path = StandIn(raw, decoded);
+    if (path.isEmpty() && outputFolder)
+        Pending() = {decoded, QByteArray(raw)};
+    return path.isEmpty() ? decoded : path;
+}
+
+// The output folder of a command line found right: a pending folder is made (an existing one or
+// a failure shows when it is used) and reached through its descriptor.
+QString OutputFolder(const QString& output)
+{
+    PendingFolder& pending = Pending();
+    if (pending.raw.isEmpty() || output != pending.decoded)
+        return output;
+    pending.made = ::mkdir(pending.raw.constData(), 0777) == 0;
+    const QString path = StandIn(pending.raw.constData(), pending.decoded);
+    return path.isEmpty() ? output : path;
 }
 
 // `line` as printed: stand-in paths by the names they stand for, control characters escaped (a
@@ -151,6 +189,29 @@ const Command* FindCommand(const QString& name)
     return nullptr;
 }
 
+// "build, info, verify, extract, search"
+QString ToList()
+{
+    QStringList names;
+    for (const Command& c : kCommands)
+        names.append(QLatin1StringView(c.name));
+    return names.join(u", "_s);
+}
+
+// `text` as lines of at most `width` characters after `indent`, broken between words.
+QString Wrapped(const QString& text, qsizetype width, const QString& indent)
+{
+    QString out, line;
+    for (const QString& word : text.simplified().split(u' ')) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            out += indent + line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : u" "_s) + word;
+    }
+    return out + indent + line + u'\n';
+}
+
 QString MainHelp()
 {
     QString text = u"Usage: vtdb COMMAND [options] [--] ARGUMENTS\n"
@@ -161,11 +222,10 @@ QString MainHelp()
             text += u" -o DIR"_s;
         if (c.nameOpt)
             text += u" [--name NAME]"_s;
-        text += u"\n      "_s + QString::fromLatin1(c.description).replace(u"\n"_s, u"\n      "_s) +
-                u'\n';
+        text += u'\n' + Wrapped(QString::fromLatin1(c.description), 80 - 6, u"      "_s);
     }
     text += u"\nOptions:\n"
-            "  -h, --help     This help; vtdb COMMAND --help for one command.\n"
+            "  -h, --help     This help; vtdb help COMMAND for one command.\n"
             "  --version      The version.\n\n"
             "A country database is told from a map database by its name (VT*Data.cdb,\n"
             "VT*Maps.cdb, VT*Flags.cdb) or else by its content. Exit status: 0 success,\n"
@@ -253,13 +313,9 @@ int Build(const Parsed& p)
     if (name.isEmpty())
         name = source->name.isEmpty() ? QString::fromUtf16(vt::vtdb::kDefaultDatabaseName)
                                       : source->name;
-    if (!QDir().mkpath(p.output)) {
-        // Ask the system for the reason (the folder's own creation is the one that failed,
-        // or a parent's, which the same call reports).
-        const QString reason = ::mkdir(QFile::encodeName(p.output).constData(), 0777) == 0
-                                   ? u"cannot be created"_s
-                                   : QString::fromLocal8Bit(std::strerror(errno));
-        Message(p.output + u": " + reason);
+    vt::vtdb::CMadeFolders made(p.output);
+    if (const QString problem = made.Make(); !problem.isEmpty()) {
+        Message(problem);
         return kFault;
     }
     const QDir out(p.output);
@@ -275,13 +331,26 @@ int Build(const Parsed& p)
             return kFault;
         }
     }
+    // Every file is written before any takes its name: a failure leaves the folder as it was.
+    using Builder = std::optional<QByteArray> (*)(const vt::DatabaseSource&, QString*);
+    std::vector<std::pair<QString, Builder>> outputs = {{dataPath, &vt::BuildCountryDb},
+                                                        {mapsPath, &vt::BuildMapDb}};
+    if (flags)
+        outputs.emplace_back(flagsPath, &vt::BuildFlagDb);
+    vt::vtdb::CStagedFiles staged;
     QString error;
-    if (!vt::WriteCountryDb(source->database, dataPath, &error) ||
-        !vt::WriteMapDb(source->database, mapsPath, &error) ||
-        (flags && !vt::WriteFlagDb(source->database, flagsPath, &error))) {
+    for (const auto& [path, build] : outputs) {
+        const std::optional<QByteArray> bytes = build(source->database, &error);
+        if (!bytes || !staged.Stage(path, *bytes, &error)) {
+            Message(error);
+            return kFault;
+        }
+    }
+    if (!staged.Commit(&error)) {
         Message(error);
         return kFault;
     }
+    made.Keep();
     Out(QStringLiteral("%1: %2 countries, %3 bytes")
             .arg(dataPath)
             .arg(source->database.countries.size())
@@ -361,9 +430,30 @@ int Extract(const Parsed& p)
             return kFault;
         }
     }
+    // The folder is empty or absent (else ExtractDatabase refuses it), so a failed extract
+    // takes back everything in it: what it wrote, and the folders it made.
+    const QDir out(p.output);
+    constexpr QDir::Filters kAll =
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const bool fresh = !out.exists() || out.isEmpty(kAll);
+    vt::vtdb::CMadeFolders made(p.output);
+    if (const QString problem = made.Make(); !problem.isEmpty()) {
+        Message(problem);
+        return kFault;
+    }
     const vt::vtdb::ExtractResult result = vt::vtdb::ExtractDatabase(p.files, p.output);
     for (const QString& e : result.errors)
         Message(e);
+    if (!result.errors.isEmpty() && fresh) {
+        for (const QFileInfo& entry : QDir(p.output).entryInfoList(kAll)) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+        return kFault;
+    }
+    made.Keep();
     for (const QString& loss : result.losses)
         Message(u"not exact: "_s + loss);
     for (const QString& note : result.notes)
@@ -427,6 +517,16 @@ int Run(const QStringList& args)
         return kUsage;
     }
     const QString& first = args[0];
+    if (first == u"help" && args.size() > 1) {
+        // vtdb help COMMAND: that command's help.
+        const Command* command = args.size() == 2 ? FindCommand(args[1]) : nullptr;
+        if (!command) {
+            Message(u"help takes one command: "_s + ToList() + u"; try 'vtdb --help'");
+            return kUsage;
+        }
+        Parsed unused;
+        return ParseCommand(*command, {u"--help"_s}, unused).value_or(0);
+    }
     if (first == u"-h" || first == u"--help" || first == u"help") {
         std::fputs(MainHelp().toLocal8Bit().constData(), stdout);
         return 0;
@@ -444,6 +544,8 @@ int Run(const QStringList& args)
     Parsed parsed;
     if (const auto done = ParseCommand(*command, args.mid(1), parsed))
         return *done;
+    if (command->output)
+        parsed.output = OutputFolder(parsed.output);
     const QLatin1StringView name(command->name);
     if (name == "build"_L1)
         return Build(parsed);
@@ -471,6 +573,8 @@ int main(int argc, char** argv)
         args.append(ArgumentPath(argv[i], folder));
     }
     int status = Run(args);
+    if (status != 0 && Pending().made)
+        ::rmdir(Pending().raw.constData()); // only while empty
     // A result that did not reach its reader is a failure (vtdb info X >/dev/full).
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
