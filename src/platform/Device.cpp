@@ -263,7 +263,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
     setApplicationName(QStringLiteral("vantorel"));
     // Desktops match the window to its installed desktop entry (and icon) by this name.
-    setDesktopFileName(QStringLiteral("org.example.Vantorel"));
+    setDesktopFileName(QStringLiteral(VANTOREL_APP_ID));
     clipboard::KeepSelectionComposed();
 }
 

@@ -4,14 +4,15 @@
 #
 # Installs the build into a temporary prefix and checks what a user gets: every file in its
 # place and nothing else (the licences and the sample's sources among them), the installed data
-# tool passing on the installed sample, the desktop entry, metainfo and manual page accepted by their validators (where installed), and the
-# installed program, started by a user who may not write to its folder, showing the sample's
-# countries and keeping its bookmarks in that user's data folder, never in the prefix.
+# tool passing on the installed sample, the desktop entry, metainfo and manual pages accepted by
+# their validators (where installed), the installed program, started by a user who may not
+# write to its folder, showing the sample's countries and keeping its bookmarks in that user's
+# data folder, never in the prefix, and the uninstall leaving only the user's files.
 #
 # Usage: test_install.sh CMAKE BUILD_DIR SAMPLE_SOURCE BINDIR DATADIR MANDIR
 set -euo pipefail
 cmake=$1 build=$2 sample=$3 bindir=$4 datadir=$5 mandir=$6
-app_id=org.example.Vantorel
+app_id=org.vantorel.vantorel
 bookmark_command=32797 # the home screen's Bookmark tool button
 
 failures=0
@@ -34,6 +35,7 @@ chmod 755 "$work" # the unprivileged user below must reach the prefix
 
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" ||
     { cat "$work/install.log" >&2; exit 1; }
+cp "$build/install_manifest.txt" "$work/manifest.txt"
 
 # --- Every file in its place, and nothing else ------------------------------------------------
 expected=(
@@ -45,9 +47,12 @@ expected=(
     "$datadir/applications/$app_id.desktop"
     "$datadir/metainfo/$app_id.metainfo.xml"
     "$datadir/icons/hicolor/scalable/apps/$app_id.svg"
+    "$mandir/man1/vantorel.1"
     "$mandir/man1/vtdb.1"
     "$datadir/doc/vantorel/LICENSE"
     "$datadir/doc/vantorel/SOURCES.md"
+    "$datadir/doc/vantorel/README.md"
+    "$datadir/doc/vantorel/source-format.md"
 )
 for licence in "$sample"/../LICENSES/*; do
     expected+=("$datadir/doc/vantorel/LICENSES/${licence##*/}")
@@ -98,19 +103,39 @@ fi
 # application name the program sets ("vantorel", checked with xprop WM_CLASS).
 grep -qx 'StartupWMClass=vantorel' "$prefix/$datadir/applications/$app_id.desktop" ||
     fail "the desktop entry's StartupWMClass is not the window's class \"vantorel\""
+# The screenshots' addresses are not fetched (no network in a test).
+metainfo=$prefix/$datadir/metainfo/$app_id.metainfo.xml
 if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$prefix/$datadir/metainfo/$app_id.metainfo.xml" >&2 ||
-        fail "appstreamcli validate"
+    out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+    grep -q '^[EWIP]:' <<<"$out" && fail "appstreamcli validate --pedantic: $out"
 else
     echo "appstreamcli not installed: metainfo not validated"
 fi
-if command -v man >/dev/null; then
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/$mandir/man1/vtdb.1" 2>&1 >/dev/null) ||
-        fail "man -l vtdb.1"
-    [ -z "$warnings" ] || fail "man page warnings: $warnings"
+if command -v appstream-util >/dev/null; then
+    appstream-util validate --nonet "$metainfo" >&2 || fail "appstream-util validate"
 else
-    echo "man not installed: manual page not checked"
+    echo "appstream-util not installed: metainfo not validated by it"
 fi
+grep -qx "  <id>$app_id</id>" "$metainfo" || fail "the metainfo's id is not $app_id"
+grep -qx "  <launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $app_id.desktop"
+grep -qx "Icon=$app_id" "$prefix/$datadir/applications/$app_id.desktop" ||
+    fail "the desktop entry's icon is not $app_id"
+for page in vantorel vtdb; do
+    if command -v man >/dev/null; then
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/$mandir/man1/$page.1" 2>&1 >/dev/null) ||
+            fail "man -l $page.1"
+        [ -z "$warnings" ] || fail "$page.1: man warnings: $warnings"
+    else
+        echo "man not installed: manual pages not checked"
+    fi
+    if command -v mandoc >/dev/null; then
+        lint=$(mandoc -Tlint "$prefix/$mandir/man1/$page.1" 2>&1) || true
+        [ -z "$lint" ] || fail "$page.1: mandoc -Tlint: $lint"
+    else
+        echo "mandoc not installed: manual pages not linted"
+    fi
+done
 
 # --- The installed program, run by a user who may not write to its folder -------------------
 home=$work/home
@@ -179,6 +204,18 @@ grep -qF "\"$label\"" <<<"$(dump marks.txt)" ||
 [ -f "$userdata/bookmark.dat" ] && [ ! -s "$userdata/bookmark.dat" ] ||
     fail "the bookmark file in the user's data folder was not emptied by Clear All:"$'\n'"$(dump cleared.txt)"
 installed_files | diff -u "$work/installed.txt" - >&2 || fail "the program wrote into the prefix"
+
+# --- Uninstall: what the manifest lists and the folders that leaves empty; user data stays ------
+chmod -R u+w "$prefix"
+printf 'own database' >"$prefix/$datadir/vantorel/VTAtlasData.cdb" # as after an install to ~/.local
+"$cmake" -D MANIFEST="$work/manifest.txt" -D BINDIR="$bindir" -D DATADIR="$datadir" -D MANDIR="$mandir" \
+    -P "$(cd "$(dirname "$0")/../.." && pwd)/cmake/uninstall.cmake" >"$work/uninstall.log" 2>&1 ||
+    { cat "$work/uninstall.log" >&2; fail "uninstall"; }
+left=$(cd "$prefix" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
+kept=$(printf '%s\n' "$bindir" "$datadir" "$datadir/applications" "$datadir/doc" "$datadir/icons" \
+    "$datadir/metainfo" "$datadir/vantorel" "$datadir/vantorel/VTAtlasData.cdb" "$mandir" \
+    "$mandir/man1" | LC_ALL=C sort | tr '\n' ' ')
+[ "$left" = "$kept" ] || fail "after uninstall the prefix holds: $left; expected: $kept"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
