@@ -22,8 +22,8 @@
 #include "marks/HistoryStore.h"
 #include "marks/ScreenRef.h"
 #include "marks/VisitLog.h"
+#include "platform/Application.h"
 #include "platform/Dialog.h"
-#include "platform/PlatformPrivate.h"
 #include "platform/TestAccess.h"
 
 #include <QAbstractScrollArea>

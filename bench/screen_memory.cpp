@@ -12,14 +12,16 @@
 #include "country/CountryDlg.h"
 #include "data/CountryDb.h"
 #include "marks/HistoryStore.h"
+#include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
-#include "platform/PlatformPrivate.h"
+#include "platform/TestAccess.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <functional>
@@ -79,14 +81,14 @@ int Measure(QCoreApplication& app, int count)
         screen.SetDatabase(db);
         screen.SetHistoryStore(&store);
         QTimer::singleShot(0, &app, [&screen] {
-            DeviceWindow::Instance()->repaint();
+            TestAccess::Window()->repaint();
             screen.PerformOK();
         });
         screen.DoModal();
     };
     const auto messageBox = [&](int i) {
         QTimer::singleShot(0, &app, [] {
-            DeviceWindow::Instance()->repaint();
+            TestAccess::Window()->repaint();
             AnswerCurrentMessageBox(IDOK);
         });
         MessageBox(QStringLiteral("Word 'Population' copied %1").arg(i), QStringLiteral("Copy"),

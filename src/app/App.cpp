@@ -4,11 +4,15 @@
 
 #include "app/HomeDlg.h"
 #include "data/RunFiles.h"
+#include "platform/Automation.h"
+#include "platform/Probe.h"
 
 namespace vt {
 
 bool CCountryGuideApp::StartUp()
 {
+    automation::StartFromEnvironment();
+    probe::StartFromEnvironment();
     RemoveLeftOversOfEndedRuns();
     RemoveRunFilesOnSignal();
     CHomeDlg home;

@@ -6,7 +6,9 @@
 
 namespace vt {
 
-// The application object: runs the home screen modally; when it closes, the program ends.
+// The application object: starts the automation script (VANTOREL_SCRIPT) and the latency probe
+// (VANTOREL_PROBE) when their variables are set, then runs the home screen modally; when it
+// closes, the program ends.
 //
 // The HTML view is part of the platform layer and needs no library to be loaded for the run,
 // so there is no process-wide viewer state to keep or to release.

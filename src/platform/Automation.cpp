@@ -4,6 +4,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/Input.h"
+#include "platform/KeyTable.h"
 #include "platform/PlatformPrivate.h"
 #include "platform/Probe.h"
 
@@ -23,6 +24,30 @@ namespace {
 // Pause between two script commands, so that what one command started (posted messages, timers
 // of 1 ms) has run before the next one.
 constexpr int kStepPauseMs = 30;
+
+// The message boxes answered by the script ("answer ok|cancel"), with the answer.
+std::vector<std::pair<MessageBoxRecord, int>> answeredBoxes;
+
+// From now on message boxes are answered with `answer` (IDOK, IDCANCEL; a box with the OK
+// button alone with IDOK) and recorded, through the ordinary responder; 0 shows them again. A box
+// being shown is answered at once.
+void AnswerBoxes(int answer)
+{
+    if (answer == 0) {
+        SetMessageBoxResponder({});
+        return;
+    }
+    SetMessageBoxResponder([answer](const MessageBoxRecord& record) {
+        const int given = record.buttons == MbButtons::Ok ? IDOK : answer;
+        answeredBoxes.emplace_back(record, given);
+        return given;
+    });
+    MessageBoxRecord record;
+    if (CurrentMessageBox(&record)) {
+        answeredBoxes.emplace_back(record, answer);
+        AnswerCurrentMessageBox(answer);
+    }
+}
 
 class ScriptRunner final : public QObject
 {
@@ -65,13 +90,10 @@ private:
 
     static int KeyCodeFor(const QString& name)
     {
-        static const std::pair<const char16_t*, int> kKeys[] = {
-            {u"Left", vk::Left}, {u"Up", vk::Up},       {u"Right", vk::Right},
-            {u"Down", vk::Down}, {u"Enter", vk::Enter}, {u"Escape", vk::Escape},
-            {u"Back", vk::Back}, {u"Space", vk::Space}, {u"Tab", vk::Tab}};
-        for (const auto& [text, code] : kKeys)
-            if (name.compare(QString::fromUtf16(text), Qt::CaseInsensitive) == 0)
-                return code;
+        for (const keys::NamedKey& key : keys::kNamedKeys)
+            if (name.compare(QStringView(key.name.data(), qsizetype(key.name.size())),
+                             Qt::CaseInsensitive) == 0)
+                return key.code;
         if (name.size() == 1 && name.at(0).isLetterOrNumber() && name.at(0).unicode() < 128)
             return name.at(0).toUpper().unicode();
         return 0;
@@ -136,18 +158,13 @@ private:
             file.write(DumpFrontScreen().toUtf8());
         } else if (command == u"answer") {
             if (rest == u"ok")
-                automationAnswer = IDOK;
+                AnswerBoxes(IDOK);
             else if (rest == u"cancel")
-                automationAnswer = IDCANCEL;
+                AnswerBoxes(IDCANCEL);
             else if (rest == u"show")
-                automationAnswer = 0;
+                AnswerBoxes(0);
             else
                 return Fail(line, "expected answer ok|cancel|show");
-            MessageBoxRecord record;
-            if (automationAnswer != 0 && CurrentMessageBox(&record)) {
-                AutomationAnsweredBoxes().emplace_back(record, automationAnswer);
-                AnswerCurrentMessageBox(automationAnswer);
-            }
         } else if (command == u"probe") {
             probe::SetNextLabel(rest);
         } else if (command == u"quit") {
@@ -330,7 +347,7 @@ QString DumpFrontScreen()
     MessageBoxRecord record;
     if (CurrentMessageBox(&record))
         out += u"messagebox open " + Quote(record.caption) + u' ' + Quote(record.text) + u'\n';
-    for (const auto& [box, answer] : AutomationAnsweredBoxes())
+    for (const auto& [box, answer] : answeredBoxes)
         out += QStringLiteral("messagebox answered %1 %2 -> %3\n")
                    .arg(Quote(box.caption), Quote(box.text), answer == IDOK ? u"ok" : u"cancel");
     return out;

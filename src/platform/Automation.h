@@ -4,7 +4,8 @@
 
 // The automation hook for whole-program tests and screenshots; off unless VANTOREL_SCRIPT names
 // a script file. One command per line (blank lines and lines starting with "#" are skipped):
-//   key Left|Up|Right|Down|Enter|Escape|<letter or digit>   press and release a key
+//   key NAME|<letter or digit>   press and release a key (NAME: a name of KeyTable.h, such as
+//                      Left, Up, Right, Down, Enter, Escape, Back, Tab, Space, PageUp, Home)
 //   keys F1|Ctrl+B|...    press and release a desktop key with its modifiers
 //   type TEXT          type the rest of the line into the focused edit box
 //   tap X Y            pen down and up at display point (X, Y)

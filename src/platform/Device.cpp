@@ -2,13 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "platform/Device.h"
 
-#include "platform/Automation.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/DisplayObserver.h"
+#include "platform/KeyTable.h"
 #include "platform/MenuBar.h"
 #include "platform/Paint.h"
 #include "platform/PlatformPrivate.h"
-#include "platform/Probe.h"
 #include "platform/System.h"
 
 #include <QCloseEvent>
@@ -32,6 +32,7 @@ namespace {
 
 std::unique_ptr<Device> theDevice;
 QPoint lastPenPoint;
+DisplayObserver* displayObserver = nullptr;
 
 // Key code of a Qt key. Punctuation carries the code of the key it is typed with on a US keyboard
 // (shifted digits: their digit; others: the handheld's OEM codes), so no typed character carries
@@ -39,46 +40,8 @@ QPoint lastPenPoint;
 int KeyCode(const QKeyEvent* event)
 {
     const int key = event->key();
-    switch (key) {
-    case Qt::Key_Left:
-        return vk::Left;
-    case Qt::Key_Up:
-        return vk::Up;
-    case Qt::Key_Right:
-        return vk::Right;
-    case Qt::Key_Down:
-        return vk::Down;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return vk::Enter;
-    case Qt::Key_Escape:
-        return vk::Escape;
-    case Qt::Key_Backspace:
-        return vk::Back;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return vk::Tab;
-    case Qt::Key_Shift:
-        return vk::Shift;
-    case Qt::Key_Control:
-        return vk::Control;
-    case Qt::Key_Alt:
-        return vk::Menu;
-    case Qt::Key_Space:
-        return vk::Space;
-    case Qt::Key_PageUp:
-        return vk::PageUp;
-    case Qt::Key_PageDown:
-        return vk::PageDown;
-    case Qt::Key_Home:
-        return vk::Home;
-    case Qt::Key_End:
-        return vk::End;
-    case Qt::Key_Delete:
-        return vk::Delete;
-    default:
-        break;
-    }
+    if (const int code = keys::CodeOfQtKey(key))
+        return code;
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return key; // upper-case ASCII
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -251,6 +214,11 @@ QPoint LastPenPoint()
     return lastPenPoint;
 }
 
+void SetDisplayObserver(DisplayObserver* observer)
+{
+    displayObserver = observer;
+}
+
 bool DialogAccess::Filter(CDialog& dialog, const Message& msg)
 {
     return dialog.FilterMessage(msg);
@@ -269,10 +237,10 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    if (probe::IsActive() && theDevice && receiver == DeviceWindow::Instance() &&
+    if (displayObserver && theDevice && receiver == DeviceWindow::Instance() &&
         event->type() == QEvent::UpdateRequest) {
         const bool done = QApplication::notify(receiver, event);
-        probe::DisplayPainted();
+        displayObserver->DisplayPainted();
         return done;
     }
     switch (event->type()) {
@@ -290,8 +258,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         if (receiver->isWidgetType()) {
-            if (event->type() != QEvent::MouseMove && probe::IsActive())
-                probe::InputDispatched();
+            if (event->type() != QEvent::MouseMove && displayObserver)
+                displayObserver->InputDispatched();
             QPointer<QObject> alive(receiver);
             if (TranslateInput(static_cast<QWidget*>(receiver), event))
                 return true;
@@ -568,8 +536,6 @@ int CWinApp::Run(int& argc, char** argv)
 {
     Application app(argc, argv);
     ChooseScale();
-    automation::StartFromEnvironment();
-    probe::StartFromEnvironment();
     StartUp();
     const int code = ShutDown();
     Device::Reset();

@@ -103,8 +103,7 @@ public:
 
     // Creates the Qt application, chooses the display enlargement (desktop: the largest integer
     // factor that fits the screen, at least 1; offscreen: 1; an explicit QT_SCALE_FACTOR is kept),
-    // starts the automation hook when VANTOREL_SCRIPT names a file, calls StartUp and then
-    // ShutDown, and returns ShutDown's exit code.
+    // calls StartUp and then ShutDown, and returns ShutDown's exit code.
     int Run(int& argc, char** argv);
 
 protected:

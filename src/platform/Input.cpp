@@ -3,6 +3,7 @@
 #include "platform/Input.h"
 
 #include "platform/Device.h"
+#include "platform/KeyTable.h"
 #include "platform/Message.h"
 #include "platform/PlatformPrivate.h"
 
@@ -28,44 +29,8 @@ struct QtKey
 
 QtKey ToQtKey(int code)
 {
-    switch (code) {
-    case vk::Left:
-        return {Qt::Key_Left, {}};
-    case vk::Up:
-        return {Qt::Key_Up, {}};
-    case vk::Right:
-        return {Qt::Key_Right, {}};
-    case vk::Down:
-        return {Qt::Key_Down, {}};
-    case vk::Enter:
-        return {Qt::Key_Return, QStringLiteral("\r")};
-    case vk::Escape:
-        return {Qt::Key_Escape, QString(QChar(27))};
-    case vk::Back:
-        return {Qt::Key_Backspace, QString(QChar(8))};
-    case vk::Tab:
-        return {Qt::Key_Tab, QStringLiteral("\t")};
-    case vk::Space:
-        return {Qt::Key_Space, QStringLiteral(" ")};
-    case vk::Shift:
-        return {Qt::Key_Shift, {}};
-    case vk::Control:
-        return {Qt::Key_Control, {}};
-    case vk::Menu:
-        return {Qt::Key_Alt, {}};
-    case vk::PageUp:
-        return {Qt::Key_PageUp, {}};
-    case vk::PageDown:
-        return {Qt::Key_PageDown, {}};
-    case vk::Home:
-        return {Qt::Key_Home, {}};
-    case vk::End:
-        return {Qt::Key_End, {}};
-    case vk::Delete:
-        return {Qt::Key_Delete, {}};
-    default:
-        break;
-    }
+    if (const keys::NamedKey* named = keys::NamedKeyOfCode(code))
+        return {named->key, named->text ? QString(QChar(named->text)) : QString()};
     if (code >= 'A' && code <= 'Z')
         return {code, QString(QChar(char16_t(code - 'A' + 'a')))};
     if (code >= '0' && code <= '9')

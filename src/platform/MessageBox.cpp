@@ -20,8 +20,6 @@
 
 namespace vt {
 
-int automationAnswer = 0;
-
 namespace {
 
 MessageBoxResponder responder;
@@ -267,22 +265,11 @@ QPointer<MessageBoxOverlay> currentBox;
 
 } // namespace
 
-std::vector<std::pair<MessageBoxRecord, int>>& AutomationAnsweredBoxes()
-{
-    static std::vector<std::pair<MessageBoxRecord, int>> boxes;
-    return boxes;
-}
-
 int MessageBox(const QString& text, const QString& caption, MbButtons buttons, MbIcon icon)
 {
     const MessageBoxRecord record{text, caption, buttons, icon};
     if (responder)
         return responder(record);
-    if (automationAnswer != 0) {
-        const int answer = buttons == MbButtons::Ok ? IDOK : automationAnswer;
-        AutomationAnsweredBoxes().emplace_back(record, answer);
-        return answer;
-    }
     Device& device = Device::Instance();
     if (device.IsClosing())
         return IDCANCEL;

@@ -4,6 +4,7 @@
 
 // Widgets behind the platform's classes. Not for screens.
 
+#include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
@@ -24,14 +25,6 @@ class QTimer;
 class QToolButton;
 
 namespace vt {
-
-// The Qt application: turns input into messages before it is dispatched (see Device).
-class Application final : public QApplication
-{
-public:
-    Application(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-};
 
 // Private access to a screen's pre-filter for the input translation.
 class DialogAccess
@@ -182,11 +175,6 @@ void RunNestedLoop(const std::function<bool()>& done, QEventLoop*& loopSlot);
 
 // Ends every nested loop (the device is closing).
 void ExitAllNestedLoops();
-
-// Automation's answers to message boxes (set by "answer ok|cancel"); 0 = show the box.
-extern int automationAnswer;
-// The boxes the automation hook answered, with the answer.
-std::vector<std::pair<MessageBoxRecord, int>>& AutomationAnsweredBoxes();
 
 // The icon of a picture the screens show again and again (a resource image, a tool button's
 // slice of one), made once per program: Qt keeps the scaled pictures it draws from an icon in its

@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "platform/Probe.h"
 
+#include "platform/Device.h"
 #include "platform/Dialog.h"
-#include "platform/PlatformPrivate.h"
+#include "platform/DisplayObserver.h"
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
@@ -52,34 +53,16 @@ void OnIdle()
         idleSeen = true;
 }
 
-} // namespace
-
-void StartFromEnvironment()
+class LatencyObserver final : public DisplayObserver
 {
-    exitAfterPaint = qEnvironmentVariableIntValue("VANTOREL_EXIT_AFTER_PAINT") == 1;
-    const QByteArray path = qgetenv("VANTOREL_PROBE");
-    if (!path.isEmpty()) {
-        out = path == "-" ? stderr : std::fopen(path.constData(), "a");
-        latencyOn = out != nullptr;
-    }
-    if (!latencyOn)
-        return;
-    clock.start();
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &OnIdle);
-}
+public:
+    void InputDispatched() override;
+    void DisplayPainted() override;
+};
 
-void SetNextLabel(const QString& name)
-{
-    pendingLabel = name.toUtf8();
-}
+LatencyObserver observer;
 
-bool IsActive()
-{
-    return latencyOn || exitAfterPaint;
-}
-
-void InputDispatched()
+void LatencyObserver::InputDispatched()
 {
     if (!latencyOn)
         return;
@@ -96,7 +79,7 @@ void InputDispatched()
     }
 }
 
-void DisplayPainted()
+void LatencyObserver::DisplayPainted()
 {
     if (open) {
         ++paints;
@@ -106,6 +89,31 @@ void DisplayPainted()
         exitScheduled = true;
         QTimer::singleShot(0, [] { Device::Instance().Close(); });
     }
+}
+
+} // namespace
+
+void StartFromEnvironment()
+{
+    exitAfterPaint = qEnvironmentVariableIntValue("VANTOREL_EXIT_AFTER_PAINT") == 1;
+    const QByteArray path = qgetenv("VANTOREL_PROBE");
+    if (!path.isEmpty()) {
+        out = path == "-" ? stderr : std::fopen(path.constData(), "a");
+        latencyOn = out != nullptr;
+    }
+    if (latencyOn) {
+        clock.start();
+        if (auto* dispatcher = QAbstractEventDispatcher::instance())
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                             &OnIdle);
+    }
+    if (latencyOn || exitAfterPaint)
+        SetDisplayObserver(&observer);
+}
+
+void SetNextLabel(const QString& name)
+{
+    pendingLabel = name.toUtf8();
 }
 
 } // namespace vt::probe

@@ -19,16 +19,11 @@
 
 namespace vt::probe {
 
-// Reads the variables; called once the Qt application exists.
+// Reads the variables and, when either is set, watches the device screen (DisplayObserver);
+// called once the Qt application exists.
 void StartFromEnvironment();
 // Names the next input gesture (the automation script's "probe NAME"); it then begins a
 // gesture of its own even when the one under way has not gone idle yet.
 void SetNextLabel(const QString& name);
-// True when either variable is set (the application then calls the two hooks below).
-bool IsActive();
-// An input event is about to be delivered to a widget of the device screen.
-void InputDispatched();
-// A paint of the device screen (its update request) has just completed.
-void DisplayPainted();
 
 } // namespace vt::probe

@@ -5,20 +5,21 @@
 // The Qt widgets behind the platform's classes, for tests and benchmarks that look at what a
 // widget drew or hand it an event of their own. Screens and the program never include this.
 
-#include "platform/Controls.h"
-#include "platform/Dialog.h"
-#include "platform/PlatformPrivate.h"
+class QWidget;
 
 namespace vt {
+
+class CControl;
+class CDialog;
 
 class TestAccess
 {
 public:
-    static QWidget* Widget(const CControl& control) { return control.Widget(); }
+    static QWidget* Widget(const CControl& control);
     // The widget a screen's controls live in.
-    static QWidget* ClientWidget(const CDialog& dialog) { return dialog.screen->Client(); }
+    static QWidget* ClientWidget(const CDialog& dialog);
     // The device's window: the whole 240 x 320 display.
-    static QWidget* Window() { return DeviceWindow::Instance(); }
+    static QWidget* Window();
 };
 
 } // namespace vt

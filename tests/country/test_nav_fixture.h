@@ -18,6 +18,8 @@
 #include "support/ScreenTest.h"
 #include "support/TempDir.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <functional>

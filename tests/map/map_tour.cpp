@@ -13,10 +13,10 @@
 #include "data/MapDb.h"
 #include "map/MapDlg.h"
 #include "map/ShowCountryMap.h"
+#include "platform/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
-#include "platform/PlatformPrivate.h"
 
 #include <QDir>
 #include <QTemporaryDir>

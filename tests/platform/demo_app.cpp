@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 // A small program on the platform layer, driven by the automation hook in test_automation.
 
+#include "platform/Automation.h"
 #include "platform/Platform.h"
+#include "platform/Probe.h"
 
 namespace {
 
@@ -54,6 +56,8 @@ class DemoApp final : public vt::CWinApp
 protected:
     bool StartUp() override
     {
+        vt::automation::StartFromEnvironment();
+        vt::probe::StartFromEnvironment();
         DemoHome home;
         home.DoModal();
         return false;

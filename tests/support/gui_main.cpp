@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
+#include "platform/Application.h"
 #include "platform/Device.h"
-#include "platform/PlatformPrivate.h"
 
 #include <gtest/gtest.h>
 
