@@ -67,7 +67,6 @@ expected=(
     ./usr/share/man/man1/vtdb.1.gz
     ./usr/share/doc/vantorel/copyright
     ./usr/share/doc/vantorel/changelog.gz
-    ./usr/share/doc/vantorel/LICENSE
     ./usr/share/doc/vantorel/SOURCES.md
     ./usr/share/doc/vantorel/README.md
     ./usr/share/doc/vantorel/source-format.md
@@ -93,6 +92,7 @@ tree=$work/tree
 dpkg-deb -x "$deb" "$tree"
 for binary in vantorel vtdb; do
     file -b "$tree/usr/bin/$binary" | grep -q ', stripped' || fail "$binary is not stripped"
+    readelf -SW "$tree/usr/bin/$binary" | grep -q ' \.comment ' && fail "$binary keeps .comment"
 done
 for gz in usr/share/man/man1/vantorel.1.gz usr/share/man/man1/vtdb.1.gz usr/share/doc/vantorel/changelog.gz; do
     # gzip -9n: no name and no time stamp in the header (flags byte 3, time bytes 4-7).
