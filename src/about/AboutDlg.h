@@ -14,11 +14,6 @@ namespace vt {
 class CAboutDlg final : public CDialog
 {
 public:
-    static constexpr int kDialogId = 473;
-    static constexpr int kProductNameId = 1033;
-    static constexpr int kBuildLineId = 1047;
-    static constexpr int kMakerNameId = 1046;
-    static constexpr int kBuildString = 32825;
     // The bold font: 16-pixel cell height, weight 700, the system's default face.
     static constexpr int kBoldHeight = 16;
     static constexpr int kBoldWeight = 700;
@@ -38,5 +33,8 @@ private:
     // What the bold font is made from: all zero, then height and weight set.
     FontSpec fontDescription{};
 };
+
+// Runs the about box modally over the screen in front: the Tool menu's About command.
+void RunAboutBox();
 
 } // namespace vt

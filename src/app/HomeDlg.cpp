@@ -7,6 +7,7 @@
 #include "country/FactSearchDlg.h"
 #include "data/DataFiles.h"
 #include "html/HelpDlg.h"
+#include "res/Ids.h"
 
 #include <QWidget>
 
@@ -15,8 +16,7 @@ namespace vt {
 namespace {
 
 // Tool tips: the menu button's (empty), then Bookmark, History and Help from the string table.
-constexpr int kToolTipStrings[] = {1, 2, 4};
-constexpr int kNoDatabaseString = 32827;
+constexpr int kToolTipStrings[] = {id::str::Bookmark, id::str::History, id::str::Help};
 
 // The band behind "Find": red 255, green 255, blue 15.
 constexpr QColor kFindBandColour{255, 255, 15};
@@ -24,7 +24,8 @@ constexpr QColor kFindBandColour{255, 255, 15};
 } // namespace
 
 CHomeDlg::CHomeDlg(CDialog* parent)
-    : CDialog(kDialogId, parent), appIcon(LoadIcon(kAppIconId)), marks(CMarkLists::Layout::Home)
+    : CDialog(id::dlg::Home, parent), appIcon(LoadIcon(id::img::AppIcon)),
+      marks(CMarkLists::Layout::Home)
 {
     toolTips.append(QString());
     for (const int id : kToolTipStrings)
@@ -35,13 +36,13 @@ CHomeDlg::~CHomeDlg() = default;
 
 void CHomeDlg::DataExchange()
 {
-    historyList = ListBox(kHistoryListId);
-    bookmarkList = ListBox(kBookmarkListId);
-    countryList = ListBox(kCountryListId);
+    historyList = ListBox(id::ctl::HistoryList);
+    bookmarkList = ListBox(id::ctl::BookmarkList);
+    countryList = ListBox(id::ctl::CountryList);
     marks.SetLists(bookmarkList, historyList);
     marks.SetCountryList(countryList);
     marks.SetHistoryStore(&historyStore);
-    if (CEdit* search = Edit(kSearchBoxId))
+    if (CEdit* search = Edit(id::ctl::SearchBox))
         searchText = search->GetText();
 }
 
@@ -113,15 +114,15 @@ void CHomeDlg::ReportOpenFailure(OpenFailure failure)
                    Caption(), MbButtons::Ok, MbIcon::None);
         return;
     }
-    messageText = LoadString(kNoDatabaseString);
+    messageText = LoadString(id::str::CountryDbMissing);
     MessageBox(messageText, QStringLiteral("Corrupt Installed file"), MbButtons::Ok, MbIcon::Stop);
 }
 
 bool CHomeDlg::CreateMenuBar()
 {
     CMenuBar& bar = MenuBar();
-    return bar.Create() && bar.LoadMenuBar(kMenuBarId) && bar.LoadToolBar(kToolBarId) &&
-           bar.SetToolTips(toolTips) && bar.Show();
+    return bar.Create() && bar.LoadMenuBar(id::menuBar::Tool) &&
+           bar.LoadToolBar(id::toolBar::Home) && bar.SetToolTips(toolTips) && bar.Show();
 }
 
 void CHomeDlg::OnPaint(CPaintDC& dc)
@@ -131,7 +132,7 @@ void CHomeDlg::OnPaint(CPaintDC& dc)
 
 void CHomeDlg::PaintFindBand(CPaintDC& dc)
 {
-    const CEdit* search = Edit(kSearchBoxId);
+    const CEdit* search = Edit(id::ctl::SearchBox);
     if (!search)
         return;
     const int h = search->ClientRect().height();
@@ -236,18 +237,6 @@ void CHomeDlg::OpenCountryScreenAt(int row, const QString& name, const ScreenRef
     country.DoModal();
 }
 
-void CHomeDlg::OnHelp()
-{
-    CHelpDlg help;
-    help.DoModal();
-}
-
-void CHomeDlg::OnAbout()
-{
-    CAboutDlg about;
-    about.DoModal();
-}
-
 void CHomeDlg::OnFactSearch()
 {
     marks.HideLists();
@@ -256,23 +245,43 @@ void CHomeDlg::OnFactSearch()
     search.DoModal();
 }
 
+void CHomeDlg::OnBookmarkListSelect()
+{
+    const CMarkLists::Choice choice = marks.OnBookmarkListSelect();
+    if (choice.kind != CMarkLists::Choice::Kind::Open)
+        return;
+    const QString name = CountryName(choice.ref.countryIndex());
+    marks.AddHistory(choice.ref);
+    OpenCountryScreenAt(choice.ref.countryIndex(), name, choice.ref);
+}
+
+void CHomeDlg::OnHistoryListSelect()
+{
+    const std::optional<ScreenRef> ref = marks.OnHistoryListSelect();
+    if (!ref)
+        return;
+    const QString name = CountryName(ref->countryIndex());
+    marks.AddHistory(*ref);
+    OpenCountryScreenAt(ref->countryIndex(), name, *ref);
+}
+
 void CHomeDlg::OnCommand(int id)
 {
     switch (id) {
-    case kSearchCommand:
+    case id::cmd::SearchFacts:
         OnFactSearch();
         break;
-    case kBookmarkCommand:
-        OnBookmarkButton();
+    case id::cmd::HomeBookmark:
+        marks.OnBookmarkButton();
         break;
-    case kHistoryCommand:
-        OnHistoryButton();
+    case id::cmd::HomeHistory:
+        marks.OnHistoryButton();
         break;
-    case kHelpCommand:
-        OnHelp();
+    case id::cmd::HomeHelp:
+        RunHelpScreen();
         break;
-    case kAboutCommand:
-        OnAbout();
+    case id::cmd::About:
+        RunAboutBox();
         break;
     default:
         break;
@@ -282,21 +291,21 @@ void CHomeDlg::OnCommand(int id)
 void CHomeDlg::OnNotify(const Notification& n)
 {
     switch (n.control) {
-    case kSearchBoxId:
+    case id::ctl::SearchBox:
         if (n.code == Notify::Change)
             OnSearchChanged();
         break;
-    case kCountryListId:
+    case id::ctl::CountryList:
         if (n.code == Notify::SelChange)
             OnCountryChosen();
         else if (n.code == Notify::SetFocus)
             OnCountryListFocus();
         break;
-    case kBookmarkListId:
+    case id::ctl::BookmarkList:
         if (n.code == Notify::SelChange)
             OnBookmarkListSelect();
         break;
-    case kHistoryListId:
+    case id::ctl::HistoryList:
         if (n.code == Notify::SelChange)
             OnHistoryListSelect();
         break;

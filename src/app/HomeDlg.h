@@ -26,26 +26,6 @@ class CCountryDlg;
 class CHomeDlg final : public CDialog
 {
 public:
-    static constexpr int kDialogId = 102;
-
-    // Controls.
-    static constexpr int kSearchBoxId = 1000;
-    static constexpr int kCountryListId = 1001;
-    static constexpr int kBookmarkListId = 1023;
-    static constexpr int kHistoryListId = 1025;
-
-    // Commands.
-    static constexpr int kBookmarkCommand = 32797;
-    static constexpr int kHistoryCommand = 32798;
-    static constexpr int kHelpCommand = 32799;
-    static constexpr int kAboutCommand = 57664;
-    static constexpr int kSearchCommand = 32832; // "Search Facts" (Ctrl+F)
-
-    // Resources.
-    static constexpr int kMenuBarId = 145;
-    static constexpr int kToolBarId = 149;
-    static constexpr int kAppIconId = 128;
-
     // Pen-downs above this display y (pixels) hide the drop-down lists.
     static constexpr int kListDismissBand = 100;
     // How much shorter the country list is while the input panel is shown (pixels).
@@ -89,13 +69,9 @@ private:
     void OnSearchChanged();
     void OnCountryListFocus();
     void OnCountryChosen();
-    void OnHelp();
-    void OnAbout();
     void OnFactSearch();
-
-    // Bookmark and history lists (HomeMarks.cpp).
-    void OnBookmarkButton();
-    void OnHistoryButton();
+    // A chosen bookmark or history entry is recorded as a visit, then opens a country screen on
+    // it.
     void OnBookmarkListSelect();
     void OnHistoryListSelect();
     // The whole country-list text of row `row`.

@@ -6,15 +6,11 @@
 #include "html/HtmlPane.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
+#include "res/Ids.h"
 
 namespace vt {
 
 namespace {
-
-constexpr int kWordCopiedString = 32813;       // "Word '%s' copied"
-constexpr int kSelectWordString = 32814;       // "Please select a word to copy"
-constexpr int kClipboardErrorString = 32815;   // "Error in accessing clipboard!! Try again later"
-constexpr int kDefinitionCopiedString = 32816; // "Country information copied."
 
 void Tell(const QString& text, MbIcon icon)
 {
@@ -25,7 +21,7 @@ void Tell(const QString& text, MbIcon icon)
 
 QString WordCopiedMessage(const QString& copiedText)
 {
-    QString message = LoadString(kWordCopiedString);
+    QString message = LoadString(id::str::WordCopied);
     const qsizetype at = message.indexOf(u"%s");
     if (at >= 0)
         message.replace(at, 2, copiedText);
@@ -35,7 +31,7 @@ QString WordCopiedMessage(const QString& copiedText)
 bool CopySelectedWord(CHtmlPane& pane)
 {
     if (!pane.CopySelection()) {
-        Tell(LoadString(kSelectWordString), MbIcon::Information);
+        Tell(LoadString(id::str::SelectWord), MbIcon::Information);
         return false;
     }
     Tell(WordCopiedMessage(CClipboardText().GetText()), MbIcon::Information);
@@ -46,10 +42,10 @@ bool CopyDefinition(CHtmlPane& pane)
 {
     pane.SelectAll();
     if (!pane.CopySelection()) {
-        Tell(LoadString(kClipboardErrorString), MbIcon::Stop);
+        Tell(LoadString(id::str::ClipboardError), MbIcon::Stop);
         return false;
     }
-    Tell(LoadString(kDefinitionCopiedString), MbIcon::Information);
+    Tell(LoadString(id::str::CountryCopied), MbIcon::Information);
     return true;
 }
 

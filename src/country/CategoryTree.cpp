@@ -3,6 +3,7 @@
 #include "country/CategoryTree.h"
 
 #include "data/CountryDb.h"
+#include "res/Ids.h"
 
 namespace vt {
 
@@ -16,9 +17,9 @@ TreeItem CCategoryTree::CategoryItem(int category) const
 void CCategoryTree::Build(const CCountryDb* db)
 {
     imageList = std::make_unique<CImageList>();
-    imageList->AddIcon(kClosedBookIcon); // kImageClosed
-    imageList->AddIcon(kOpenBookIcon);   // kImageOpen
-    imageList->AddIcon(kPageIcon);       // kImagePage
+    imageList->AddIcon(id::img::ClosedBook); // kImageClosed
+    imageList->AddIcon(id::img::OpenBook);   // kImageOpen
+    imageList->AddIcon(id::img::Page);       // kImagePage
     if (!tree)
         return;
     tree->SetImageList(*imageList);

@@ -17,8 +17,7 @@ class CCountryDb;
 class CCategoryTree final
 {
 public:
-    // Resources and images.
-    static constexpr int kClosedBookIcon = 133, kOpenBookIcon = 134, kPageIcon = 135;
+    // Images of the tree's image list.
     static constexpr int kImageClosed = 0, kImageOpen = 1, kImagePage = 2;
     // The subcategory after the first of every category that opens the map viewer.
     static constexpr char16_t kMapItem[] = u"Map";

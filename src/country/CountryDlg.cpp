@@ -8,18 +8,15 @@
 #include "marks/HistoryStore.h"
 #include "platform/Paint.h"
 #include "platform/System.h"
+#include "res/Ids.h"
 
 namespace vt {
 
-namespace {
-// String-table numbers of the tool tips.
-constexpr int kStrBookmark = 1, kStrHistory = 2, kStrCopy = 3, kStrHelp = 4, kStrHome = 5;
-} // namespace
-
 CCountryDlg::CCountryDlg()
-    : CDialog(kDialogId), categories(Tree(kTree)), header(*this), marks(CMarkLists::Layout::Country)
+    : CDialog(id::dlg::Country), categories(Tree(id::ctl::CategoryTree)), header(*this),
+      marks(CMarkLists::Layout::Country)
 {
-    marks.SetLists(ListBox(kBookmarkList), ListBox(kHistoryList));
+    marks.SetLists(ListBox(id::ctl::BookmarkList), ListBox(id::ctl::HistoryList));
 }
 
 CCountryDlg::~CCountryDlg() = default;
@@ -29,12 +26,11 @@ CCountryDlg::~CCountryDlg() = default;
 void CCountryDlg::SetStartInfo(int index, const QString& name, CListBox& countries,
                                CListBox& homeHistory, CListBox& homeBookmarks)
 {
-    countryIndex = index;
-    countryName = name;
-    countryList = &countries;
+    stepper.Set(index, name);
+    stepper.SetList(&countries);
     homeHistoryList = &homeHistory;
     homeBookmarkList = &homeBookmarks;
-    page.SetCountryTitle(countryName);
+    page.SetCountryTitle(name);
     marks.SetCountryList(&countries);
     CMarkLists::InsertMarkRow(homeBookmarks);
 }
@@ -56,8 +52,7 @@ void CCountryDlg::Prepare(int index, const QString& name, CCountryDb& database)
 {
     if (preparedIndex || IsRunning())
         return;
-    countryIndex = index;
-    countryName = name;
+    stepper.Set(index, name);
     SetDatabase(database);
     MakeContents();
     PaintAhead();
@@ -66,7 +61,7 @@ void CCountryDlg::Prepare(int index, const QString& name, CCountryDb& database)
 
 bool CCountryDlg::InitScreen()
 {
-    page.SetCountryTitle(countryName);
+    page.SetCountryTitle(stepper.Name());
     CWaitCursor wait;
     timerFired = false;
     if (!preparedIndex)
@@ -87,7 +82,7 @@ bool CCountryDlg::InitScreen()
 void CCountryDlg::MakeContents()
 {
     categories.Build(db);
-    header.UpdateFlag(countryIndex);
+    header.UpdateFlag(stepper.Index());
     CreateMenuBar();
     htmlPane = std::make_unique<CHtmlPane>(*this, kPaneX, kPaneY, kPaneWidth, kPaneHeight);
     // Tree mode shows the pane only when a data screen opens.
@@ -99,11 +94,11 @@ void CCountryDlg::MakeContents()
 void CCountryDlg::CreateMenuBar()
 {
     toolTips = {QString(),
-                LoadString(kStrHome),
-                LoadString(kStrBookmark),
-                LoadString(kStrHistory),
-                LoadString(kStrHelp),
-                LoadString(kStrHelp)};
+                LoadString(id::str::Home),
+                LoadString(id::str::Bookmark),
+                LoadString(id::str::History),
+                LoadString(id::str::Help),
+                LoadString(id::str::Help)};
     // Each step needs the one before it; the screen runs with what could be made.
     if (MenuBar().Create() && LoadMenuBarButtons(!dataMode))
         MenuBar().Show();
@@ -116,11 +111,12 @@ bool CCountryDlg::LoadMenuBarButtons(bool treeMode)
     CMenuBar& bar = MenuBar();
     bar.RemoveAllButtons();
     toolTips.resize(6);
-    toolTips[4] = treeMode ? LoadString(kStrHelp) : LoadString(kStrCopy);
-    toolTips[5] = LoadString(kStrHelp);
-    const bool loaded = bar.LoadMenuBar(kToolMenuBar) &&
-                        bar.LoadToolBar(treeMode ? kTreeToolBar : kDataToolBar) &&
-                        bar.SetToolTips(toolTips);
+    toolTips[4] = treeMode ? LoadString(id::str::Help) : LoadString(id::str::Copy);
+    toolTips[5] = LoadString(id::str::Help);
+    const bool loaded =
+        bar.LoadMenuBar(id::menuBar::Tool) &&
+        bar.LoadToolBar(treeMode ? id::toolBar::CountryTree : id::toolBar::CountryData) &&
+        bar.SetToolTips(toolTips);
     buttonsForTree = loaded ? std::optional<bool>(treeMode) : std::nullopt;
     return loaded;
 }
@@ -158,8 +154,10 @@ void CCountryDlg::ApplyMode()
     HideInputPanelButton();
 }
 
-void CCountryDlg::ArmModeTimer()
+void CCountryDlg::SwitchMode(bool data)
 {
+    dataMode = data;
+    ApplyMode();
     SetTimer(kTimer, kModeTimerMs);
 }
 
@@ -175,9 +173,7 @@ void CCountryDlg::LeaveOrClose()
     if (closing)
         return;
     if (dataMode && matchWords.isEmpty()) {
-        dataMode = false;
-        ApplyMode();
-        ArmModeTimer();
+        SwitchMode(false);
         return;
     }
     categories.Release();
@@ -196,10 +192,10 @@ void CCountryDlg::OnCommand(int id)
     if (OnNavCommand(id) || OnMarksCommand(id))
         return;
     switch (id) {
-    case kCmdCopyWord:
+    case id::cmd::CopyWord:
         OnCopyWord();
         break;
-    case kCmdCopyDefinition:
+    case id::cmd::CopyDefinition:
         OnCopyDefinition();
         break;
     default:
@@ -223,7 +219,7 @@ void CCountryDlg::OnNotify(const Notification& n)
 {
     if (OnNavNotify(n) || OnMarksNotify(n))
         return;
-    if (n.control == kTree) {
+    if (n.control == id::ctl::CategoryTree) {
         switch (n.code) {
         case Notify::TreeSelChanged:
             OnTreeSelChanged();
@@ -256,14 +252,14 @@ void CCountryDlg::OnTimer(int id)
 
 void CCountryDlg::OnPaint(CPaintDC& dc)
 {
-    header.Draw(dc, countryName);
-    header.UpdateFlag(countryIndex);
+    header.Draw(dc, stepper.Name());
+    header.UpdateFlag(stepper.Index());
     HideInputPanelButton();
 }
 
 void CCountryDlg::PaintHeader()
 {
-    header.UpdateFlag(countryIndex);
+    header.UpdateFlag(stepper.Index());
     Invalidate();
 }
 

@@ -4,6 +4,7 @@
 
 #include "country/CategoryTree.h"
 #include "country/CountryHeader.h"
+#include "country/CountryStepper.h"
 #include "country/DataScreen.h"
 #include "marks/MarkLists.h"
 #include "marks/ScreenRef.h"
@@ -43,31 +44,6 @@ class HistoryStore;
 class CCountryDlg final : public CDialog
 {
 public:
-    static constexpr int kDialogId = 129;
-
-    // Controls.
-    static constexpr int kNameLabel = 1007; // hidden: its rectangle is where the name is drawn
-    static constexpr int kFlag = 1027;
-    static constexpr int kPrevArrow = 1004;
-    static constexpr int kNextArrow = 1005;
-    static constexpr int kTree = 1006;
-    static constexpr int kBookmarkList = 1023;
-    static constexpr int kHistoryList = 1025;
-
-    // Commands of the menu bar (tree mode / data mode) and its menus.
-    static constexpr int kCmdHomeTree = 32780, kCmdHomeData = 32793;
-    static constexpr int kCmdBookmarkTree = 32781, kCmdBookmarkData = 32794;
-    static constexpr int kCmdHistoryTree = 32782, kCmdHistoryData = 32795;
-    static constexpr int kCmdCopy = 32792;
-    static constexpr int kCmdHelpTree = 57670, kCmdHelpData = 32796;
-    static constexpr int kCmdCopyWord = 32805, kCmdCopyDefinition = 32831;
-    static constexpr int kCmdAbout = 57664;
-    static constexpr int kCmdSearch = 32832; // "Search Facts" (Ctrl+F)
-
-    // Resources.
-    static constexpr int kToolMenuBar = 145;
-    static constexpr int kTreeToolBar = 143;
-    static constexpr int kDataToolBar = 146;
     // Largest flag read; a larger bitmap in a flags file shows no flag (flags are 23 pixels
     // high and 19 to 42 wide in the sample). A flag larger than the header's flag box is shown
     // scaled down (CCountryHeader::FlagBox).
@@ -87,7 +63,7 @@ public:
     CCountryDlg();
     ~CCountryDlg() override;
 
-    // ---- start, called by the home screen before DoModal ----------------------------------
+    // ---- start, called by the home screen before DoModal ----------------------------------------
     // Stores the country and the home screen's lists (not owned; they outlive this screen) and
     // puts the mark row into the home bookmark list.
     void SetStartInfo(int countryIndex, const QString& countryName, CListBox& countryList,
@@ -117,7 +93,7 @@ public:
         ComposeFromScreenRef(ref);
     }
 
-    // ---- data screens -----------------------------------------------------------------------
+    // ---- data screens ---------------------------------------------------------------------------
     // The data screen of subcategory `subcategory` (1-based) for the current country; sets
     // the page's title, record and HTML. Leaves the mode alone.
     void ComposeDataScreen(const QString& categoryName, const QString& subcategoryName,
@@ -129,10 +105,10 @@ public:
     // while the country's own screen (its tree) is current.
     ScreenRef CurrentScreenRef();
 
-    // ---- state, for the other parts of the screen and for tests --------------------------------
+    // ---- state, for the other parts of the screen and for tests ---------------------------------
     bool IsDataMode() const { return dataMode; }
-    int CountryIndex() const { return countryIndex; }
-    const QString& CountryName() const { return countryName; }
+    int CountryIndex() const { return stepper.Index(); }
+    const QString& CountryName() const { return stepper.Name(); }
     // The page on show: its title, HTML and record.
     const CDataScreen& Page() const { return page; }
     // The category tree.
@@ -142,15 +118,15 @@ public:
     // The flag, the name and the pen on the arrows.
     const CCountryHeader& Header() const { return header; }
 
-    // ---- navigation and input (CountryNav.cpp) ----------------------------------------------
+    // ---- navigation and input (CountryDlgNav.cpp) -----------------------------------------------
     // Private messages of the screen: a step posted by a pen-up on an arrow (wParam 37 previous,
     // 39 next), and the pen gone down on an arrow (shows the pressed look).
     static constexpr unsigned MsgStepCountry = msg::App + 1;
     static constexpr unsigned MsgArrowDown = msg::App + 4;
     // Flips on every message carrying 37 or 39; only every second one steps.
-    bool KeyToggle() const { return keyToggle; }
+    bool KeyToggle() const { return stepper.Toggle(); }
 
-    // ---- bookmark and history lists (CountryMarks.cpp) --------------------------------------
+    // ---- bookmark and history lists (CountryDlgMarks.cpp) ---------------------------------------
     // The page on show, as the mark row and the bookmarks name it: the record last opened from a
     // list (or by the home screen before the run) until a subcategory is chosen or the country
     // is stepped; otherwise CurrentScreenRef.
@@ -163,23 +139,24 @@ protected:
     void OnNotify(const Notification& n) override;
     void OnTimer(int id) override;
     void OnPaint(CPaintDC& dc) override;
-    bool FilterMessage(const Message& m) override; // CountryNav.cpp
+    bool FilterMessage(const Message& m) override; // CountryDlgNav.cpp
 
 private:
-    // ---- screen, modes (CountryDlg.cpp) ----------------------------------------------------
+    // ---- screen, modes (CountryDlg.cpp) ---------------------------------------------------------
     // The parts InitScreen shows: the tree, the flag, the menu bar and the page pane.
     void MakeContents();
     void CreateMenuBar();
     // Puts the buttons of tree mode or data mode on the menu bar, unless they are there already.
     bool LoadMenuBarButtons(bool treeMode);
     void ApplyMode();
-    void ArmModeTimer(); // after every change between tree mode and data mode
+    // Enters data mode (`data`) or tree mode: applies it and arms the mode timer.
+    void SwitchMode(bool data);
     void LeaveOrClose();
     // Shows the current country's name and flag: sets the flag and repaints the header.
     void PaintHeader();
     void HideInputPanelButton();
 
-    // ---- category tree (CountryTree.cpp) ---------------------------------------------------
+    // ---- category tree (CountryDlgTree.cpp) -----------------------------------------------------
     void OnTreeSelChanged();
     // Enter or Space on the tree: its current item is chosen again (the first category when
     // none is current).
@@ -188,46 +165,37 @@ private:
     void ChooseLeaf(TreeItem leaf); // a subcategory opens its data screen; "Map" the map
     void ShowMap();                 // the map viewer for the current country
 
-    // ---- navigation and input (CountryNav.cpp) ---------------------------------------------
-    enum class StepDirection
-    {
-        Previous,
-        Next
-    };
+    // ---- navigation and input (CountryDlgNav.cpp) -----------------------------------------------
     bool OnNavCommand(int id);               // Home, Help, About, Copy; false for the others
     bool OnNavNotify(const Notification& n); // the pen down on an arrow
-    void StepCountry(StepDirection direction);
+    // Steps to the previous or next country and shows its own page (its tree).
+    void StepCountry(CCountryStepper::Direction direction);
     void OnHome();
-    void OnHelp();
-    void OnAbout();
     void OnCopyButton();
     void OnFactSearch();
-    bool keyToggle = false; // flips on every message carrying 37 or 39
 
-    // ---- bookmark and history lists (CountryMarks.cpp) --------------------------------------
+    // ---- bookmark and history lists (CountryDlgMarks.cpp) ---------------------------------------
     bool OnMarksCommand(int id);               // the Bookmark and History buttons
     bool OnMarksNotify(const Notification& n); // a row chosen in list 1023 or 1025
-    void OnBookmarkButton();
-    void OnHistoryButton();
     void OnBookmarkListSelect();
     void OnHistoryListSelect();
     void OpenScreenRef(const ScreenRef& ref);
 
-    // The first match of matchWords on the page on show, selected (DataScreen.cpp).
+    // The first match of matchWords on the page on show, selected (CountryDlgPage.cpp).
     void MarkMatch();
 
-    // ---- Copy pop-up items: the data screen to the clipboard (CountryDlg.cpp) ---------------
+    // ---- Copy pop-up items: the data screen to the clipboard (CountryDlg.cpp) -------------------
     void OnCopyWord();       // 32805 "Copy Selected Word"
     void OnCopyDefinition(); // 32831 "Copy Definition"
 
-    // ---- collaborators, one job each (bound to the dialog's controls at construction) ------
+    // ---- collaborators, one job each (bound to the dialog's controls at construction) -----------
     CCategoryTree categories; // 1006
     CCountryHeader header;    // the flag, the name, the pen on the arrows
     CDataScreen page;         // title, HTML and record of what is shown
     CMarkLists marks;         // the lists, their messages, Clear All, the visits
+    CCountryStepper stepper;  // the country on show, its row of the home screen's country list
 
-    // ---- from the home screen (not owned) ---------------------------------------------------
-    CListBox* countryList = nullptr;
+    // ---- from the home screen (not owned) -------------------------------------------------------
     CListBox* homeHistoryList = nullptr;
     CListBox* homeBookmarkList = nullptr;
     CCountryDb* db = nullptr;
@@ -235,20 +203,18 @@ private:
     CFactIndex* factIndex = nullptr;
     QStringList matchWords; // from the fact search; empty when not opened by it
 
-    // ---- owned ------------------------------------------------------------------------------
+    // ---- owned ----------------------------------------------------------------------------------
     std::unique_ptr<CHtmlPane> htmlPane;
     QStringList toolTips;               // six entries: the Tool button, then the tool buttons
     std::optional<bool> buttonsForTree; // which buttons the menu bar holds, when loaded
     std::optional<int> preparedIndex;   // the country Prepare made the contents for
 
-    // ---- current country and screen ---------------------------------------------------------
-    int countryIndex = 0;
-    QString countryName;
+    // ---- current screen -------------------------------------------------------------------------
     bool dataMode = false;
     bool closing =
         false; // LeaveOrClose has ended the run; a second ok before it returns is ignored
 
-    // ---- timer 1 ----------------------------------------------------------------------------
+    // ---- timer 1 --------------------------------------------------------------------------------
     bool timerFired = false;
 };
 

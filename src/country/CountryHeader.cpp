@@ -8,11 +8,12 @@
 #include "data/MapDb.h"
 #include "platform/Bitmap.h"
 #include "platform/Paint.h"
+#include "res/Ids.h"
 
 namespace vt {
 
 CCountryHeader::CCountryHeader(CDialog& dialog)
-    : screen(dialog), flagControl(dialog.Bitmap(CCountryDlg::kFlag))
+    : screen(dialog), flagControl(dialog.Bitmap(id::ctl::Flag))
 {
 }
 
@@ -57,7 +58,7 @@ QRect CCountryHeader::FlagBox() const
 {
     // From the flag's place to kFlagNameGap pixels before the name, down to the last row inside
     // the header box's frame.
-    const CStatic* label = screen.Static(CCountryDlg::kNameLabel);
+    const CStatic* label = screen.Static(id::ctl::CountryName);
     if (!flagControl || !label)
         return {};
     return QRect(flagControl->RectInParent().topLeft(),
@@ -78,12 +79,12 @@ void CCountryHeader::Draw(CPaintDC& dc, const QString& name) const
 {
     // The box lies beneath the flag and the arrows, which are drawn on top of it.
     dc.Rectangle(CCountryDlg::kHeaderBox);
-    const CStatic* label = screen.Static(CCountryDlg::kNameLabel);
+    const CStatic* label = screen.Static(id::ctl::CountryName);
     if (!label)
         return;
     const QRect rect = label->RectInParent();
     // The room ends a pixel before the left arrow, which is drawn over whatever runs under it.
-    const CControl* arrow = screen.Control(CCountryDlg::kPrevArrow);
+    const CControl* arrow = screen.Control(id::ctl::PrevArrow);
     const int end = arrow ? arrow->RectInParent().left() - 1 : rect.left() + rect.width();
     const FontSpec font{CCountryDlg::kNameFontHeight};
     dc.DrawText(rect, HeaderText(name, QFontMetrics(MakeFont(font)), end - rect.left()), font);

@@ -7,11 +7,12 @@
 #include "data/CountryDb.h"
 #include "platform/Device.h"
 #include "platform/System.h"
+#include "res/Ids.h"
 
 namespace vt {
 
 CFactSearchDlg::CFactSearchDlg(const FactSearchContext& c)
-    : CDialog(kDialogId), context(c), marks(CMarkLists::Layout::Home)
+    : CDialog(id::dlg::FactSearch), context(c), marks(CMarkLists::Layout::Home)
 {
     marks.SetLists(context.bookmarkList, context.historyList);
     marks.SetCountryList(context.countryList);
@@ -23,7 +24,7 @@ CFactSearchDlg::~CFactSearchDlg() = default;
 bool CFactSearchDlg::InitScreen()
 {
     CDialog::InitScreen();
-    results = ListBox(kResultListId);
+    results = ListBox(id::ctl::FactResults);
     if (results)
         listHeight = results->WindowRect().height();
     CMenuBar& bar = MenuBar();
@@ -64,7 +65,7 @@ QStringList CFactSearchDlg::Rows() const
 
 void CFactSearchDlg::OnQueryChanged()
 {
-    const CEdit* box = Edit(kQueryBoxId);
+    const CEdit* box = Edit(id::ctl::FactQuery);
     if (!results || !box || !context.index)
         return;
     const QString query = box->GetText();
@@ -137,9 +138,9 @@ bool CFactSearchDlg::FilterMessage(const Message& msg)
 
 void CFactSearchDlg::OnNotify(const Notification& n)
 {
-    if (n.control == kQueryBoxId && n.code == Notify::Change)
+    if (n.control == id::ctl::FactQuery && n.code == Notify::Change)
         OnQueryChanged();
-    else if (n.control == kResultListId && n.code == Notify::SelChange && results)
+    else if (n.control == id::ctl::FactResults && n.code == Notify::SelChange && results)
         OpenRow(results->GetCurSel());
 }
 

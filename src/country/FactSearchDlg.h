@@ -37,10 +37,6 @@ struct FactSearchContext
 class CFactSearchDlg final : public CDialog
 {
 public:
-    static constexpr int kDialogId = 480;
-    static constexpr int kSearchCommand = 32832; // the Tool menu's "Search Facts" (Ctrl+F)
-    static constexpr int kQueryBoxId = 1050;
-    static constexpr int kResultListId = 1051;
     // Rows shown at most; a last row says how many more hits there are.
     static constexpr int kMaxRows = 1000;
     // How much shorter the list is while the input panel is shown (pixels).

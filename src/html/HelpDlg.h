@@ -19,18 +19,13 @@ class CHtmlPane;
 class CHelpDlg final : public CDialog
 {
 public:
-    static constexpr int kDialogId = 153;
-    static constexpr int kInstructionText = 1029;
-    static constexpr int kMenuBarId = 152;
     // One command per page; the page of command c is the help page "c.htm".
-    static constexpr int kFirstPageCommand = 32813;
-    static constexpr int kLastPageCommand = 32830;
 
     explicit CHelpDlg(CDialog* parent = nullptr);
     ~CHelpDlg() override;
 
-    // Page of `command` (kFirstPageCommand ... kLastPageCommand) as the pane gets it: the stored
-    // Windows-1252 bytes widened. Empty for any other number.
+    // Page of `command` (id::cmd::FirstHelpPage ... id::cmd::LastHelpPage) as the pane gets it: the
+    // stored Windows-1252 bytes widened. Empty for any other number.
     static QString Page(int command);
 
     // The pane while the screen runs; nullptr before and after.
@@ -51,5 +46,8 @@ private:
     int paneWidth = 236;
     int paneHeight = 265;
 };
+
+// Runs the help screen modally over the screen in front: the Help command of every screen.
+void RunHelpScreen();
 
 } // namespace vt

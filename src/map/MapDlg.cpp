@@ -3,6 +3,7 @@
 #include "map/MapDlg.h"
 
 #include "platform/Bitmap.h"
+#include "res/Ids.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,7 +19,7 @@ constexpr int kLargestBarPage = 10;
 } // namespace
 
 CMapDlg::CMapDlg(QString bitmapFile, CDialog* parent)
-    : CDialog(kDialogId, parent), bitmapPath(std::move(bitmapFile))
+    : CDialog(id::dlg::Map, parent), bitmapPath(std::move(bitmapFile))
 {
 }
 
@@ -50,7 +51,7 @@ void CMapDlg::SetUpMap()
 {
     width = hasMap ? bitmap.width() : 0;
     height = hasMap ? bitmap.height() : 0;
-    if (CBitmapCtrl* picture = Bitmap(kPictureId))
+    if (CBitmapCtrl* picture = Bitmap(id::ctl::MapPicture))
         picture->SetImage(hasMap ? bitmap : QImage());
 
     SetUpAxis(vertical, height, kViewHeight);
@@ -64,7 +65,7 @@ void CMapDlg::SetUpMap()
     }
     horizontal.home = horizontal.amount;
     vertical.home = vertical.amount;
-    if (CBitmapCtrl* picture = Bitmap(kPictureId))
+    if (CBitmapCtrl* picture = Bitmap(id::ctl::MapPicture))
         picture->MoveTo(QPoint(horizontal.amount, vertical.amount));
 }
 
@@ -74,13 +75,13 @@ void CMapDlg::PlaceMap()
     // the position, but the map stays where SetUpMap put it (at the edge or centred) instead
     // of being pushed away by a negative step.
     auto place = [](const Axis& axis) { return axis.step > 0.0f ? -axis.amount : axis.home; };
-    if (CBitmapCtrl* picture = Bitmap(kPictureId))
+    if (CBitmapCtrl* picture = Bitmap(id::ctl::MapPicture))
         picture->MoveTo(QPoint(place(horizontal), place(vertical)));
 }
 
 QPoint CMapDlg::MapPlace() const
 {
-    const CBitmapCtrl* picture = Bitmap(kPictureId);
+    const CBitmapCtrl* picture = Bitmap(id::ctl::MapPicture);
     return picture ? picture->RectInParent().topLeft() : QPoint();
 }
 

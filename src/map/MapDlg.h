@@ -17,9 +17,6 @@ namespace vt {
 class CMapDlg final : public CDialog
 {
 public:
-    static constexpr int kDialogId = 469;
-    static constexpr int kPictureId = 1028;
-
     // The view the scroll computations use (pixels): the client area less the two scroll bars.
     static constexpr int kViewWidth = 230;
     static constexpr int kViewHeight = 260;

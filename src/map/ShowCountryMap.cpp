@@ -7,6 +7,7 @@
 #include "data/MapDb.h"
 #include "map/MapDlg.h"
 #include "platform/Platform.h"
+#include "res/Ids.h"
 
 #include <QFile>
 #include <QString>
@@ -16,12 +17,11 @@
 namespace vt {
 
 namespace {
-constexpr int kMapDbMissingString = 32826;
 constexpr char16_t kProgramTitle[] = u"Vantorel"; // the program's default message box caption
 
 void ReportMissingMapDb()
 {
-    MessageBox(LoadString(kMapDbMissingString), QString::fromUtf16(kProgramTitle), MbButtons::Ok,
+    MessageBox(LoadString(id::str::MapDbMissing), QString::fromUtf16(kProgramTitle), MbButtons::Ok,
                MbIcon::None);
 }
 } // namespace

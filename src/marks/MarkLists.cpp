@@ -9,16 +9,13 @@
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/System.h"
+#include "res/Ids.h"
 
 namespace vt {
 
 namespace {
-// String-table texts of the lists' message boxes.
-constexpr int kStrNoEntries = 32785;
-constexpr int kStrAreYouSure = 32786;
-constexpr int kStrBookmarkCleared = 32787;
-constexpr int kStrHistoryCleared = 32788;
 
+// Texts of the lists' message boxes that are not in the string table.
 constexpr char16_t kPageBookmarked[] = u"Page bookmarked";
 constexpr char16_t kPageRemoved[] = u"Current page removed from bookmarks";
 constexpr char16_t kUnmarkWord[] = u"Unmark";
@@ -74,7 +71,7 @@ void CMarkLists::ShowBox(const QString& text, const char16_t* caption, MbIcon ic
 
 bool CMarkLists::Confirm(const char16_t* caption)
 {
-    messageText = LoadString(kStrAreYouSure);
+    messageText = LoadString(id::str::AreYouSure);
     return MessageBox(messageText, Text(caption), MbButtons::OkCancel, MbIcon::Information) == IDOK;
 }
 
@@ -89,7 +86,7 @@ bool CMarkLists::HasRows(CListBox& list, CListBox& other, const char16_t* captio
     if (list.GetCount() > 0)
         return true;
     other.Hide();
-    ShowBox(LoadString(kStrNoEntries), caption, MbIcon::Exclamation);
+    ShowBox(LoadString(id::str::NoEntries), caption, MbIcon::Exclamation);
     return false;
 }
 
@@ -172,7 +169,7 @@ void CMarkLists::ClearBookmarks()
         bookmarkList->AddString(Text(kBookmarksRow));
         bookmarkList->AddString(Text(kMarkRow));
     }
-    ShowBox(LoadString(kStrBookmarkCleared), kBookmarksCaption, MbIcon::Information);
+    ShowBox(LoadString(id::str::BookmarkCleared), kBookmarksCaption, MbIcon::Information);
 }
 
 void CMarkLists::ToggleMark(const ScreenRef& page)
@@ -225,7 +222,7 @@ void CMarkLists::ClearHistory()
     historyList->ResetContent();
     if (historyStore)
         historyStore->Clear();
-    ShowBox(LoadString(kStrHistoryCleared), kHistoryCaption, MbIcon::Information);
+    ShowBox(LoadString(id::str::HistoryCleared), kHistoryCaption, MbIcon::Information);
 }
 
 void CMarkLists::InsertMarkRow(CListBox& homeBookmarks)

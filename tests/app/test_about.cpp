@@ -3,6 +3,7 @@
 // The about box, opened the way the user opens it: "About Vantorel" in the home screen's Tool menu.
 
 #include "HomeFixture.h"
+#include "res/Ids.h"
 
 #include "about/AboutDlg.h"
 #include "app/HomeDlg.h"
@@ -33,7 +34,7 @@ Shown OpenAboutFromHome(CHomeDlg& home)
 {
     Shown shown;
     RunModal(home, [&] {
-        WhenFront(CAboutDlg::kDialogId, [&](CDialog& screen) {
+        WhenFront(id::dlg::About, [&](CDialog& screen) {
             auto& about = static_cast<CAboutDlg&>(screen);
             shown.caption = about.Caption();
             shown.product = about.Static(1033)->GetText();

@@ -4,6 +4,7 @@
 // left again.
 
 #include "HomeFixture.h"
+#include "res/Ids.h"
 
 #include "app/HomeDlg.h"
 #include "country/CountryDlg.h"
@@ -73,7 +74,7 @@ TEST(FactSearch, TypedWordsListTheHitsAndEnterOpensTheMarkedDataScreen)
     Seen seen;
     QStringList typed; // rows after each character of "sao p"
     RunModal(home, [&] {
-        WhenFront(CFactSearchDlg::kDialogId, [&](CDialog& screen) {
+        WhenFront(id::dlg::FactSearch, [&](CDialog& screen) {
             auto& search = static_cast<CFactSearchDlg&>(screen);
             for (const QString& ch : {u"s"_s, u"a"_s, u"o"_s, u" "_s, u"P"_s}) {
                 input::Type(ch);
@@ -82,7 +83,7 @@ TEST(FactSearch, TypedWordsListTheHitsAndEnterOpensTheMarkedDataScreen)
             input::Type(u"ORT"_s);
             seen.rows = search.Rows();
             GrabDisplay(u"fact-search.png"_s);
-            WhenFront(CCountryDlg::kDialogId, [&](CDialog& s) {
+            WhenFront(id::dlg::Country, [&](CDialog& s) {
                 auto& country = static_cast<CCountryDlg&>(s);
                 input::ProcessEvents(20);
                 seen.countryInData = country.IsDataMode();
@@ -97,7 +98,7 @@ TEST(FactSearch, TypedWordsListTheHitsAndEnterOpensTheMarkedDataScreen)
             input::ProcessEvents(20);
             seen.searchInFrontAfterEscape = Device::Instance().Front() == &search;
             seen.rowsAfterReturn = search.Rows();
-            seen.textAfterReturn = search.Edit(CFactSearchDlg::kQueryBoxId)->GetText();
+            seen.textAfterReturn = search.Edit(id::ctl::FactQuery)->GetText();
             input::Key(vk::Escape);
         });
         input::Keys(u"Ctrl+F"_s);

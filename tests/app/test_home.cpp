@@ -3,6 +3,7 @@
 // The home screen through its real controls: start-up, search, keys, pen, input panel, failures.
 
 #include "HomeFixture.h"
+#include "res/Ids.h"
 
 #include "app/HomeDlg.h"
 #include "platform/Input.h"
@@ -25,9 +26,9 @@ protected:
     MessageBoxLog boxes;
     CHomeDlg home;
 
-    CListBox& Countries() { return *home.ListBox(CHomeDlg::kCountryListId); }
-    CListBox& Bookmarks() { return *home.ListBox(CHomeDlg::kBookmarkListId); }
-    CListBox& History() { return *home.ListBox(CHomeDlg::kHistoryListId); }
+    CListBox& Countries() { return *home.ListBox(id::ctl::CountryList); }
+    CListBox& Bookmarks() { return *home.ListBox(id::ctl::BookmarkList); }
+    CListBox& History() { return *home.ListBox(id::ctl::HistoryList); }
     // Nothing was opened: the home screen is the only screen and no visit was recorded.
     void ExpectNothingOpened()
     {
@@ -41,7 +42,7 @@ TEST_F(HomeScreen, StartsWithEveryCountryInDatabaseOrderAndTheSearchBoxFocused)
     RunModal(home, [&] {
         EXPECT_EQ(Rows(Countries()), HomeCountryNames());
         EXPECT_EQ(Countries().GetCurSel(), -1);
-        EXPECT_TRUE(home.Edit(CHomeDlg::kSearchBoxId)->HasFocus());
+        EXPECT_TRUE(home.Edit(id::ctl::SearchBox)->HasFocus());
         EXPECT_FALSE(Bookmarks().IsVisible());
         EXPECT_FALSE(History().IsVisible());
         EXPECT_EQ(History().GetHorizontalExtent(), 100);
@@ -103,17 +104,17 @@ TEST_F(HomeScreen, SearchSelectsTheFirstMatchAfterRowZeroIgnoringCaseAndOpensNot
         // The same letters in other cases select the same rows.
         for (const QString& typed :
              {QStringLiteral("SW"), QStringLiteral("sW"), QStringLiteral("Sw")}) {
-            home.Edit(CHomeDlg::kSearchBoxId)->SetText(QString());
+            home.Edit(id::ctl::SearchBox)->SetText(QString());
             Countries().SetCurSel(3);
             input::Type(typed);
             EXPECT_EQ(Countries().GetCurSel(), 7) << typed.toStdString();
         }
-        home.Edit(CHomeDlg::kSearchBoxId)->SetText(QStringLiteral("SWA"));
+        home.Edit(id::ctl::SearchBox)->SetText(QStringLiteral("SWA"));
         EXPECT_EQ(Countries().GetCurSel(), 0);
         // An accented letter as a keyboard types it (composed) finds the name the list holds
         // decomposed, in either case ("C" alone selects Chad).
         for (const QString& typed : {QStringLiteral(u"C\u00f4"), QStringLiteral(u"C\u00d4t")}) {
-            home.Edit(CHomeDlg::kSearchBoxId)->SetText(QString());
+            home.Edit(id::ctl::SearchBox)->SetText(QString());
             Countries().SetCurSel(3);
             input::Type(typed);
             EXPECT_EQ(Countries().GetCurSel(), 29) << typed.toStdString();
@@ -137,7 +138,7 @@ TEST_F(HomeScreen, UpAndDownInTheSearchBoxScrollOneRowPerPressAndKeepTheSelectio
         input::Key(vk::Up);
         EXPECT_EQ(Countries().GetTopIndex(), 1);
         EXPECT_EQ(Countries().GetCurSel(), 7);
-        EXPECT_TRUE(home.Edit(CHomeDlg::kSearchBoxId)->HasFocus());
+        EXPECT_TRUE(home.Edit(id::ctl::SearchBox)->HasFocus());
 
         // With a drop-down list shown the keys leave the country list alone.
         History().Show();
@@ -218,7 +219,7 @@ TEST_F(HomeScreen, FindBandIsDrawnAboveTheList)
         display = GrabDisplay(QStringLiteral("home-screen.png"));
     });
     ASSERT_EQ(display.size(), QSize(kDisplayWidth, kDisplayHeight));
-    const int h = home.Edit(CHomeDlg::kSearchBoxId)->ClientRect().height();
+    const int h = home.Edit(id::ctl::SearchBox)->ClientRect().height();
     const int top = kCaptionHeight; // the client area's origin on the display
     const QColor band(255, 255, 15);
     EXPECT_EQ(display.pixelColor(0, top + 2), band);
@@ -267,7 +268,7 @@ TEST_P(HomeFailure, ShowsExactlyItsBoxAndEndsTheScreen)
     EXPECT_EQ(boxes.Boxes()[0].caption, c.caption);
     EXPECT_EQ(boxes.Boxes()[0].buttons, MbButtons::Ok);
     EXPECT_EQ(boxes.Boxes()[0].icon, c.icon);
-    EXPECT_EQ(home.ListBox(CHomeDlg::kCountryListId)->GetCount(), 0);
+    EXPECT_EQ(home.ListBox(id::ctl::CountryList)->GetCount(), 0);
     EXPECT_FALSE(home.MenuBar().Buttons().empty());
     EXPECT_FALSE(IsWaitCursorShown());
 }

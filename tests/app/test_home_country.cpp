@@ -4,6 +4,7 @@
 // entry chosen from the drop-down lists.
 
 #include "HomeFixture.h"
+#include "res/Ids.h"
 
 #include "about/AboutDlg.h"
 #include "app/HomeDlg.h"
@@ -48,9 +49,9 @@ protected:
     MessageBoxLog boxes;
     std::optional<CHomeDlg> home;
 
-    CListBox& Countries() { return *home->ListBox(CHomeDlg::kCountryListId); }
-    CListBox& Bookmarks() { return *home->ListBox(CHomeDlg::kBookmarkListId); }
-    CListBox& History() { return *home->ListBox(CHomeDlg::kHistoryListId); }
+    CListBox& Countries() { return *home->ListBox(id::ctl::CountryList); }
+    CListBox& Bookmarks() { return *home->ListBox(id::ctl::BookmarkList); }
+    CListBox& History() { return *home->ListBox(id::ctl::HistoryList); }
 
     void Run(const std::function<void()>& work)
     {
@@ -63,7 +64,7 @@ protected:
     Opened TapAndClose(QPoint point)
     {
         Opened opened;
-        WhenFront(CCountryDlg::kDialogId, [&](CDialog& screen) {
+        WhenFront(id::dlg::Country, [&](CDialog& screen) {
             auto& country = static_cast<CCountryDlg&>(screen);
             opened = {true, country.CountryIndex(), country.CountryName(), country.IsDataMode(),
                       country.Page().Html()};
@@ -128,14 +129,14 @@ TEST_F(HomeOpens, AScreenMadeWhileThePenIsDownIsTheOneAQuickTapOpens)
     };
     const auto openAndClose = [&](const std::function<void()>& gesture) {
         Shown shown;
-        WhenFront(CCountryDlg::kDialogId, [&](CDialog& screen) {
+        WhenFront(id::dlg::Country, [&](CDialog& screen) {
             auto& country = static_cast<CCountryDlg&>(screen);
             const CTreeCtrl* tree = country.Categories().Control();
             shown.countryIndex = country.CountryIndex();
             shown.items = tree ? tree->GetCount() : -1;
             for (int k = 1; tree && k <= country.Categories().CategoryCount(); ++k)
                 shown.categories.append(tree->GetItemText(country.Categories().CategoryItem(k)));
-            if (const CBitmapCtrl* flag = country.Bitmap(CCountryDlg::kFlag))
+            if (const CBitmapCtrl* flag = country.Bitmap(id::ctl::Flag))
                 shown.flag = flag->GetImage();
             country.PerformOK();
         });
@@ -201,7 +202,7 @@ TEST_F(HomeOpens, ALiftAfterAKeyOpenedTheCountryOpensNothingMore)
             SCOPED_TRACE(c.what);
             int screens = 0;
             bool secondScreen = false;
-            WhenFront(CCountryDlg::kDialogId, [&](CDialog& screen) {
+            WhenFront(id::dlg::Country, [&](CDialog& screen) {
                 ++screens;
                 EXPECT_EQ(static_cast<CCountryDlg&>(screen).CountryIndex(), c.opened);
                 // A second screen opened by the lift is closed here, so that the test ends.
@@ -244,11 +245,10 @@ TEST_F(HomeOpens, TheInputPanelGoesDownForAScreenWithoutItsButton)
             bool offersPanel;
         };
         const Case cases[] = {
-            {"help", CHelpDlg::kDialogId, [] { input::Keys(QStringLiteral("F1")); }, true},
-            {"about box", CAboutDlg::kDialogId,
-             [&] { home->PerformCommand(CHomeDlg::kAboutCommand); }, false},
-            {"country screen", CCountryDlg::kDialogId,
-             [&] { input::Tap(RowPoint(Countries(), 1)); }, false},
+            {"help", id::dlg::Help, [] { input::Keys(QStringLiteral("F1")); }, true},
+            {"about box", id::dlg::About, [&] { home->PerformCommand(id::cmd::About); }, false},
+            {"country screen", id::dlg::Country, [&] { input::Tap(RowPoint(Countries(), 1)); },
+             false},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -290,7 +290,7 @@ TEST_F(HomeOpens, ABookmarkedDataScreenOpensInDataModeAndGoesToTheTopOfTheHistor
             file.AddEntry(ScreenRef::Make("AA - Swaziland", 0, ScreenRef::kCountryPage, 0)));
     }
     Run([&] {
-        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        home->PerformCommand(id::cmd::HomeBookmark);
         ASSERT_EQ(Bookmarks().GetCount(), 4);
         ASSERT_EQ(Bookmarks().GetText(3), QString::fromLatin1(label));
         const Opened opened = TapAndClose(RowPoint(Bookmarks(), 3));
@@ -324,7 +324,7 @@ TEST_F(HomeOpens, HistoryEntriesReopenWithoutNewEntriesAndClearAllAsksFirst)
                                QStringLiteral("CA - Brazil"), QStringLiteral("BA - Albania")}));
 
         // The older entry again: it opens its country and moves to the top; the store keeps two.
-        home->PerformCommand(CHomeDlg::kHistoryCommand);
+        home->PerformCommand(id::cmd::HomeHistory);
         EXPECT_TRUE(History().IsVisible());
         EXPECT_EQ(History().GetCurSel(), 0);
         const Opened opened = TapAndClose(RowPoint(History(), 3));
@@ -335,17 +335,17 @@ TEST_F(HomeOpens, HistoryEntriesReopenWithoutNewEntriesAndClearAllAsksFirst)
 
         // Clear All, answered Cancel, then OK.
         boxes.SetDefaultAnswer(IDCANCEL);
-        home->PerformCommand(CHomeDlg::kHistoryCommand);
+        home->PerformCommand(id::cmd::HomeHistory);
         input::Tap(RowPoint(History(), 1));
         EXPECT_FALSE(History().IsVisible());
         EXPECT_EQ(History().GetCount(), 4);
         EXPECT_EQ(home->History().Count(), 2);
         boxes.SetDefaultAnswer(IDOK);
-        home->PerformCommand(CHomeDlg::kHistoryCommand);
+        home->PerformCommand(id::cmd::HomeHistory);
         input::Tap(RowPoint(History(), 1));
         EXPECT_EQ(History().GetCount(), 0);
         EXPECT_EQ(home->History().Count(), 0);
-        home->PerformCommand(CHomeDlg::kHistoryCommand);
+        home->PerformCommand(id::cmd::HomeHistory);
 
         ASSERT_EQ(boxes.Boxes().size(), 4u);
         const MessageBoxRecord sure{QStringLiteral("Are you sure?"), QStringLiteral("History"),
@@ -376,21 +376,21 @@ TEST(HomeLabels, ALongAccentedNameWithoutCodeHasOneLabelEverywhere)
     MessageBoxLog boxes;
     CHomeDlg home;
     RunModal(home, [&] {
-        CListBox& countries = *home.ListBox(CHomeDlg::kCountryListId);
-        CListBox& history = *home.ListBox(CHomeDlg::kHistoryListId);
+        CListBox& countries = *home.ListBox(id::ctl::CountryList);
+        CListBox& history = *home.ListBox(id::ctl::HistoryList);
         ASSERT_EQ(countries.GetText(8).size(), 96);
         QString markRow;
-        WhenFront(CCountryDlg::kDialogId, [&](CDialog& screen) {
+        WhenFront(id::dlg::Country, [&](CDialog& screen) {
             auto& country = static_cast<CCountryDlg&>(screen);
             EXPECT_EQ(country.CurrentScreenRef().LabelBytes(), name);
             input::Key(vk::Right); // to row 9 and back: its history entry moves up, no second one
             input::Key(vk::Left);
             EXPECT_EQ(country.CountryIndex(), 8);
             // Bookmark the page, then ask for the list again: the page is marked.
-            country.PerformCommand(CCountryDlg::kCmdBookmarkTree);
-            input::Tap(RowPoint(*country.ListBox(CCountryDlg::kBookmarkList), 1));
-            country.PerformCommand(CCountryDlg::kCmdBookmarkTree);
-            markRow = country.ListBox(CCountryDlg::kBookmarkList)->GetText(1);
+            country.PerformCommand(id::cmd::TreeBookmark);
+            input::Tap(RowPoint(*country.ListBox(id::ctl::BookmarkList), 1));
+            country.PerformCommand(id::cmd::TreeBookmark);
+            markRow = country.ListBox(id::ctl::BookmarkList)->GetText(1);
             country.PerformOK();
         });
         input::Tap(RowPoint(countries, 8));
@@ -415,8 +415,8 @@ TEST(KeyboardWalk, FromStartToADataScreenAMapAndBack)
     CHomeDlg home;
     bool countrySeen = false, mapSeen = false, helpSeen = false;
     const int result = RunModal(home, [&] {
-        CListBox& countries = *home.ListBox(CHomeDlg::kCountryListId);
-        EXPECT_TRUE(home.Edit(CHomeDlg::kSearchBoxId)->HasFocus());
+        CListBox& countries = *home.ListBox(id::ctl::CountryList);
+        EXPECT_TRUE(home.Edit(id::ctl::SearchBox)->HasFocus());
         input::Type(QStringLiteral("Alb"));
         input::Key(vk::Enter); // in Find: nothing opens
         EXPECT_EQ(Device::Instance().Front(), &home);
@@ -425,18 +425,18 @@ TEST(KeyboardWalk, FromStartToADataScreenAMapAndBack)
         EXPECT_TRUE(countries.HasFocus());
         // The tool tips name the keys.
         for (const CMenuBar::ButtonInfo& b : home.MenuBar().Buttons()) {
-            if (b.command == CHomeDlg::kHelpCommand) {
+            if (b.command == id::cmd::HomeHelp) {
                 auto* button = qobject_cast<QToolButton*>(
                     TestAccess::Window()->childAt(b.displayRect.center()));
                 ASSERT_NE(button, nullptr);
                 EXPECT_EQ(button->toolTip(), QStringLiteral("Help (F1)"));
             }
         }
-        WhenFront(CCountryDlg::kDialogId, [&](CDialog& screen) {
+        WhenFront(id::dlg::Country, [&](CDialog& screen) {
             auto& country = static_cast<CCountryDlg&>(screen);
             countrySeen = true;
             EXPECT_EQ(country.CountryIndex(), 1);
-            CTreeCtrl& tree = *country.Tree(CCountryDlg::kTree);
+            CTreeCtrl& tree = *country.Tree(id::ctl::CategoryTree);
             for (int tab = 0; tab < 4 && !tree.HasFocus(); ++tab)
                 input::Key(vk::Tab);
             ASSERT_TRUE(tree.HasFocus());
@@ -459,7 +459,7 @@ TEST(KeyboardWalk, FromStartToADataScreenAMapAndBack)
             input::Key(vk::Space); // the same item again
             EXPECT_TRUE(country.IsDataMode());
             input::Key(vk::Escape);
-            WhenFront(CMapDlg::kDialogId, [&](CDialog&) {
+            WhenFront(id::dlg::Map, [&](CDialog&) {
                 mapSeen = true;
                 input::Key(vk::Escape);
             });
@@ -467,7 +467,7 @@ TEST(KeyboardWalk, FromStartToADataScreenAMapAndBack)
             EXPECT_TRUE(mapSeen);
             EXPECT_EQ(Device::Instance().Front(), &country);
             EXPECT_EQ(tree.GetItemText(tree.GetDropHilightItem()), QStringLiteral("Map"));
-            WhenFront(CHelpDlg::kDialogId, [&](CDialog&) {
+            WhenFront(id::dlg::Help, [&](CDialog&) {
                 helpSeen = true;
                 input::Key(vk::Escape);
             });
@@ -475,7 +475,7 @@ TEST(KeyboardWalk, FromStartToADataScreenAMapAndBack)
             EXPECT_TRUE(helpSeen);
             // The bookmark list and its mark row, from the keyboard.
             input::Keys(QStringLiteral("Ctrl+B"));
-            CListBox& bookmarks = *country.ListBox(CCountryDlg::kBookmarkList);
+            CListBox& bookmarks = *country.ListBox(id::ctl::BookmarkList);
             EXPECT_TRUE(bookmarks.HasFocus());
             input::Type(QStringLiteral("-")); // "---Mark this---", not yet chosen
             EXPECT_TRUE(boxes.Boxes().empty());
@@ -489,9 +489,9 @@ TEST(KeyboardWalk, FromStartToADataScreenAMapAndBack)
         EXPECT_EQ(Device::Instance().Front(), &home);
         // The history list, from the keyboard, and away again.
         input::Keys(QStringLiteral("Ctrl+H"));
-        EXPECT_TRUE(home.ListBox(CHomeDlg::kHistoryListId)->IsVisible());
+        EXPECT_TRUE(home.ListBox(id::ctl::HistoryList)->IsVisible());
         input::Keys(QStringLiteral("Ctrl+H"));
-        EXPECT_FALSE(home.ListBox(CHomeDlg::kHistoryListId)->IsVisible());
+        EXPECT_FALSE(home.ListBox(id::ctl::HistoryList)->IsVisible());
         input::Key(vk::Escape); // ends the home screen, and so the program
         EXPECT_TRUE(home.IsEnding());
     });
@@ -514,7 +514,7 @@ TEST(SuspectedFaults, TreeAnswersAfterHelpCopyAndMapAndACloseRequestEndsTheProgr
         CHomeDlg home;
         bool helpSeen = false, mapSeen = false, countryClosed = false;
         RunModal(home, [&] {
-            WhenFront(CHelpDlg::kDialogId, [&](CDialog& help) {
+            WhenFront(id::dlg::Help, [&](CDialog& help) {
                 helpSeen = true;
                 // The How-To menu opens with its first page highlighted; Enter (sent once the
                 // menu runs) shows that page.
@@ -531,16 +531,16 @@ TEST(SuspectedFaults, TreeAnswersAfterHelpCopyAndMapAndACloseRequestEndsTheProgr
             });
             input::Keys(QStringLiteral("F1"));
             ASSERT_TRUE(helpSeen);
-            WhenFront(CCountryDlg::kDialogId, [&](CDialog& screen) {
+            WhenFront(id::dlg::Country, [&](CDialog& screen) {
                 auto& country = static_cast<CCountryDlg&>(screen);
-                CTreeCtrl& tree = *country.Tree(CCountryDlg::kTree);
+                CTreeCtrl& tree = *country.Tree(id::ctl::CategoryTree);
                 const TreeItem geography = country.Categories().CategoryItem(1);
                 input::Tap(tree.GetItemRect(geography).center());
                 ASSERT_TRUE(tree.IsExpanded(geography));
                 const TreeItem location = tree.GetChildItem(geography);
                 const TreeItem map = tree.GetNextSibling(location);
                 ASSERT_EQ(tree.GetItemText(map), QStringLiteral("Map"));
-                WhenFront(CMapDlg::kDialogId, [&](CDialog& viewer) {
+                WhenFront(id::dlg::Map, [&](CDialog& viewer) {
                     mapSeen = true;
                     viewer.PerformOK();
                 });
@@ -557,7 +557,7 @@ TEST(SuspectedFaults, TreeAnswersAfterHelpCopyAndMapAndACloseRequestEndsTheProgr
                 EXPECT_TRUE(country.IsEnding());
                 countryClosed = true;
             });
-            input::Tap(RowPoint(*home.ListBox(CHomeDlg::kCountryListId), 0));
+            input::Tap(RowPoint(*home.ListBox(id::ctl::CountryList), 0));
             EXPECT_TRUE(countryClosed);
             EXPECT_TRUE(home.IsEnding());
         });

@@ -3,6 +3,7 @@
 // The home screen's Bookmark and History buttons and drop-down lists.
 
 #include "HomeFixture.h"
+#include "res/Ids.h"
 
 #include "app/HomeDlg.h"
 #include "country/CountryDlg.h"
@@ -56,8 +57,8 @@ protected:
         return QFileInfo(folder.File(QStringLiteral("bookmark.dat"))).size();
     }
 
-    CListBox& Bookmarks() { return *home->ListBox(CHomeDlg::kBookmarkListId); }
-    CListBox& History() { return *home->ListBox(CHomeDlg::kHistoryListId); }
+    CListBox& Bookmarks() { return *home->ListBox(id::ctl::BookmarkList); }
+    CListBox& History() { return *home->ListBox(id::ctl::HistoryList); }
     void TapRow(CListBox& list, int row) { input::Tap(RowPoint(list, row)); }
 
     void Run(const std::function<void()>& work)
@@ -76,8 +77,8 @@ TEST_F(HomeMarks, ButtonsSayNoEntriesWhileTheirListIsEmpty)
         int otherList;
     };
     const Case cases[] = {
-        {CHomeDlg::kBookmarkCommand, "Bookmarks", CHomeDlg::kHistoryListId},
-        {CHomeDlg::kHistoryCommand, "History", CHomeDlg::kBookmarkListId},
+        {id::cmd::HomeBookmark, "Bookmarks", id::ctl::HistoryList},
+        {id::cmd::HomeHistory, "History", id::ctl::BookmarkList},
     };
     Run([&] {
         EXPECT_EQ(Bookmarks().GetCount(), 0); // no bookmark file
@@ -105,24 +106,24 @@ TEST_F(HomeMarks, BookmarkListComesFromTheFileAndClearAllAsksFirst)
 
         // The button drops the list down with its title selected and focused, and hides the other.
         History().Show();
-        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        home->PerformCommand(id::cmd::HomeBookmark);
         EXPECT_TRUE(Bookmarks().IsVisible());
         EXPECT_FALSE(History().IsVisible());
         EXPECT_EQ(Bookmarks().GetCurSel(), 0);
         EXPECT_TRUE(Bookmarks().HasFocus());
         // The button again hides it.
-        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        home->PerformCommand(id::cmd::HomeBookmark);
         EXPECT_FALSE(Bookmarks().IsVisible());
 
         // The title row only hides the list.
-        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        home->PerformCommand(id::cmd::HomeBookmark);
         TapRow(Bookmarks(), 0);
         EXPECT_FALSE(Bookmarks().IsVisible());
         EXPECT_TRUE(boxes.Boxes().empty());
 
         // Clear All, answered Cancel: nothing changes.
         boxes.SetDefaultAnswer(IDCANCEL);
-        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        home->PerformCommand(id::cmd::HomeBookmark);
         TapRow(Bookmarks(), 1);
         ExpectBoxes(boxes, {kAreYouSureBookmarks});
         EXPECT_FALSE(Bookmarks().IsVisible());
@@ -132,11 +133,11 @@ TEST_F(HomeMarks, BookmarkListComesFromTheFileAndClearAllAsksFirst)
         // Answered OK: no rows left, the file empty, and the button then finds no entries.
         boxes.Clear();
         boxes.SetDefaultAnswer(IDOK);
-        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        home->PerformCommand(id::cmd::HomeBookmark);
         TapRow(Bookmarks(), 1);
         EXPECT_EQ(Bookmarks().GetCount(), 0);
         EXPECT_EQ(FileSize(), 0);
-        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        home->PerformCommand(id::cmd::HomeBookmark);
         ExpectBoxes(boxes,
                     {kAreYouSureBookmarks,
                      Box("Bookmark cleared.", "Bookmarks", MbButtons::Ok, MbIcon::Information),
@@ -156,7 +157,7 @@ TEST_F(HomeMarks, ClearAllThatCannotRewriteTheFileSaysSoAndKeepsTheBookmarks)
         // A folder where the rewrite's lock file belongs makes every rewrite fail.
         QFile::remove(folder.File(QStringLiteral("bookmark.dat.lock")));
         ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("bookmark.dat.lock")));
-        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        home->PerformCommand(id::cmd::HomeBookmark);
         TapRow(Bookmarks(), 1);
         ASSERT_EQ(boxes.Boxes().size(), 2u);
         EXPECT_EQ(boxes.Boxes()[1].caption, QStringLiteral("Bookmarks"));
@@ -191,7 +192,7 @@ TEST_F(HomeMarks, BookmarkThatCannotBeLocatedGivesTheErrorAndOpensNothing)
             if (c.deleteFile) {
                 ASSERT_TRUE(QFile::remove(folder.File(QStringLiteral("bookmark.dat"))));
             }
-            home->PerformCommand(CHomeDlg::kBookmarkCommand);
+            home->PerformCommand(id::cmd::HomeBookmark);
             TapRow(Bookmarks(), 2);
             ExpectBoxes(boxes, {Box("Error in locating bookmarked information.",
                                     "Bookmarks - Error", MbButtons::Ok, MbIcon::Stop)});
@@ -207,13 +208,13 @@ TEST_F(HomeMarks, EscapeClosesADroppedDownListAndOnlyThenEndsTheScreen)
 {
     Bookmark(ScreenRef::Make("AA - Swaziland", 0, ScreenRef::kCountryPage, 0));
     Run([&] {
-        for (const int list : {CHomeDlg::kBookmarkListId, CHomeDlg::kHistoryListId}) {
+        for (const int list : {id::ctl::BookmarkList, id::ctl::HistoryList}) {
             if (History().GetCount() == 0) {
                 for (const char* row : {"History", "---Clear All---", "AA - Swaziland"})
                     History().AddString(QString::fromUtf8(row));
             }
-            home->PerformCommand(list == CHomeDlg::kBookmarkListId ? CHomeDlg::kBookmarkCommand
-                                                                   : CHomeDlg::kHistoryCommand);
+            home->PerformCommand(list == id::ctl::BookmarkList ? id::cmd::HomeBookmark
+                                                               : id::cmd::HomeHistory);
             ASSERT_TRUE(home->ListBox(list)->IsVisible()) << list;
             input::Key(vk::Escape);
             EXPECT_FALSE(home->ListBox(list)->IsVisible()) << list;
@@ -231,7 +232,7 @@ TEST_F(HomeMarks, DashSelectsClearAllAndEnterChoosesIt)
 {
     Bookmark(ScreenRef::Make("AA - Swaziland", 0, ScreenRef::kCountryPage, 0));
     Run([&] {
-        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        home->PerformCommand(id::cmd::HomeBookmark);
         ASSERT_TRUE(Bookmarks().HasFocus());
         input::Type(QStringLiteral("-"));
         EXPECT_EQ(Bookmarks().GetCurSel(), 1);
@@ -261,17 +262,17 @@ TEST_F(HomeMarks, RowsFindTheirOwnRecordAfterAnotherCopyRewroteTheFile)
         // The file: Denmark, Chad, Albania; the list still shows Brazil and Albania.
 
         int opened = -1;
-        WhenFront(CCountryDlg::kDialogId, [&](CDialog& screen) {
+        WhenFront(id::dlg::Country, [&](CDialog& screen) {
             opened = static_cast<CCountryDlg&>(screen).CountryIndex();
             screen.PerformOK();
         });
-        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        home->PerformCommand(id::cmd::HomeBookmark);
         TapRow(Bookmarks(), 3);
         ASSERT_EQ(opened, 1);
         EXPECT_TRUE(boxes.Boxes().empty());
 
         opened = -1;
-        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        home->PerformCommand(id::cmd::HomeBookmark);
         TapRow(Bookmarks(), 2);
         input::ProcessEvents(20);
         EXPECT_EQ(opened, -1);
@@ -280,7 +281,7 @@ TEST_F(HomeMarks, RowsFindTheirOwnRecordAfterAnotherCopyRewroteTheFile)
                                 MbButtons::Ok, MbIcon::Stop)});
         boxes.Clear();
 
-        home->PerformCommand(CHomeDlg::kBookmarkCommand);
+        home->PerformCommand(id::cmd::HomeBookmark);
         TapRow(Bookmarks(), 1);
         ExpectBoxes(boxes, {kAreYouSureBookmarks, Box("Bookmark cleared.", "Bookmarks",
                                                       MbButtons::Ok, MbIcon::Information)});

@@ -5,6 +5,7 @@
 
 #include "clip/ClipboardText.h"
 #include "clip/CopyCommands.h"
+#include "res/Ids.h"
 
 #include "country/CountryDlg.h"
 #include "data/CountryDb.h"
@@ -211,7 +212,7 @@ protected:
         dlg.SetDatabase(*db);
         dlg.SetHistoryStore(&store);
         WhenModalRuns([&] {
-            CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+            CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
             for (TreeItem c = tree.GetRootItem(); c; c = tree.GetNextSibling(c))
                 for (TreeItem s = tree.GetChildItem(c); s; s = tree.GetNextSibling(s))
                     if (tree.GetItemText(s) == subcategory)
@@ -233,7 +234,7 @@ protected:
                 input::Key(vk::Down);
             input::Key(vk::Enter);
         });
-        ASSERT_TRUE(dlg.MenuBar().PressButton(CCountryDlg::kCmdCopy));
+        ASSERT_TRUE(dlg.MenuBar().PressButton(id::cmd::DataCopy));
     }
 
     TempDir tmp;

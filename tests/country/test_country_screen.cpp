@@ -4,6 +4,7 @@
 // closing.
 
 #include "country/CountryDlg.h"
+#include "res/Ids.h"
 
 #include "data/CountryDb.h"
 #include "data/Text.h"
@@ -142,7 +143,7 @@ TEST_F(CountryScreenTest, TreeHoldsCategoriesSubcategoriesAndTheMapItem)
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        const CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+        const CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
         EXPECT_EQ(Rows(tree), (std::vector<TreeRow>{
                                   {0, u"Geography"_s, 0},
                                   {1, u"Location"_s, 1},
@@ -177,7 +178,7 @@ TEST_F(CountryScreenTest, StoredCategoryCountZeroGivesNineCategories)
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        const CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+        const CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
         EXPECT_EQ(dlg.Categories().CategoryCount(), 9);
         std::vector<QString> roots;
         for (TreeItem c = tree.GetRootItem(); c; c = tree.GetNextSibling(c))
@@ -187,7 +188,7 @@ TEST_F(CountryScreenTest, StoredCategoryCountZeroGivesNineCategories)
                                                u"No Data."_s, u"No Data."_s, u"No Data."_s}));
         EXPECT_FALSE(tree.ItemHasChildren(dlg.Categories().CategoryItem(9)));
         // Choosing a category without subcategories shows nothing and keeps tree mode.
-        dlg.Tree(CCountryDlg::kTree)->SelectItem(dlg.Categories().CategoryItem(9));
+        dlg.Tree(id::ctl::CategoryTree)->SelectItem(dlg.Categories().CategoryItem(9));
         EXPECT_FALSE(dlg.IsDataMode());
         dlg.PerformOK();
     });
@@ -198,7 +199,7 @@ TEST_F(CountryScreenTest, ChoosingCategoriesFollowsTheExpandRules)
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+        CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
         const TreeItem geography = dlg.Categories().CategoryItem(1);
         const TreeItem people = dlg.Categories().CategoryItem(2);
 
@@ -250,7 +251,7 @@ TEST_F(CountryScreenTest, ExpandButtonWithNothingCurrentMakesTheCategoryCurrent)
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+        CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
         const TreeItem economy = dlg.Categories().CategoryItem(3);
         ASSERT_FALSE(tree.GetSelectedItem());
         input::Tap(tree.GetExpandButtonRect(economy).center());
@@ -301,7 +302,7 @@ TEST_F(CountryScreenTest, HeaderDrawsBoxNameAndFlag)
             shot = GrabDisplay(QString(u"country-header-%1.png"_s).arg(c.index));
             dlg.PerformOK();
         });
-        EXPECT_EQ(dlg.Bitmap(CCountryDlg::kFlag)->HasImage(), c.flag) << c.index;
+        EXPECT_EQ(dlg.Bitmap(id::ctl::Flag)->HasImage(), c.flag) << c.index;
         ASSERT_FALSE(shot.isNull());
         const int top = kCaptionHeight;
         // The box: a black frame from (2, 2) to (238, 40), white inside.
@@ -312,14 +313,14 @@ TEST_F(CountryScreenTest, HeaderDrawsBoxNameAndFlag)
         EXPECT_EQ(shot.pixelColor(120, top + 1), QColor(Qt::white));
         EXPECT_EQ(shot.pixelColor(120, top + 40), QColor(Qt::white));
         // The name in the label's rectangle: dark pixels there.
-        const QRect label = dlg.Static(CCountryDlg::kNameLabel)->WindowRect();
+        const QRect label = dlg.Static(id::ctl::CountryName)->WindowRect();
         int dark = 0;
         for (int y = label.top(); y <= label.bottom(); ++y)
             for (int x = label.left(); x <= label.right(); ++x)
                 dark += shot.pixelColor(x, y).lightness() < 100;
         EXPECT_GT(dark, 40);
         // The flag, when there is one, covers part of the box's left end.
-        const QRect flag = dlg.Bitmap(CCountryDlg::kFlag)->WindowRect();
+        const QRect flag = dlg.Bitmap(id::ctl::Flag)->WindowRect();
         if (c.flag)
             EXPECT_NE(shot.pixelColor(flag.center()), QColor(Qt::white));
         else
@@ -344,7 +345,7 @@ TEST_F(CountryScreenTest, DataScreenFromTheTree)
         CCountryDlg dlg;
         Prepare(dlg, c.index);
         Run(dlg, [&] {
-            CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+            CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
             tree.SelectItem(Find(tree, c.subcategory));
             EXPECT_TRUE(dlg.IsDataMode());
             EXPECT_EQ(dlg.Page().Html(), c.html);
@@ -355,8 +356,8 @@ TEST_F(CountryScreenTest, DataScreenFromTheTree)
             // The pane shows it, in place of the tree.
             const CHtmlView* view = dlg.HtmlPane()->View();
             EXPECT_TRUE(view->IsVisible());
-            EXPECT_FALSE(dlg.Tree(CCountryDlg::kTree)->IsVisible());
-            EXPECT_FALSE(dlg.Tree(CCountryDlg::kTree)->IsEnabled());
+            EXPECT_FALSE(dlg.Tree(id::ctl::CategoryTree)->IsVisible());
+            EXPECT_FALSE(dlg.Tree(id::ctl::CategoryTree)->IsEnabled());
             EXPECT_TRUE(view->ToPlainText().startsWith(dlg.Page().Title()));
             dlg.PerformOK();
             dlg.PerformOK();
@@ -372,7 +373,7 @@ TEST_F(CountryScreenTest, ChosenItemIsHighlightedAfterChoosingAndAfterReturning)
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+        CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
         const QColor highlight =
             QApplication::palette().color(QPalette::Active, QPalette::Highlight);
         auto highlighted = [&](TreeItem item) {
@@ -425,8 +426,8 @@ TEST_F(CountryScreenTest, SubcategoryChoiceIsRecordedInTheHistoryAndTheMapChoice
         Prepare(dlg, 0);
         int viewers = 0;
         Run(dlg, [&] {
-            CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
-            CListBox& history = *dlg.ListBox(CCountryDlg::kHistoryList);
+            CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
+            CListBox& history = *dlg.ListBox(id::ctl::HistoryList);
             WhenModalRuns([&] {
                 if (Device::Instance().Front() != &dlg) {
                     ++viewers;
@@ -475,7 +476,7 @@ TEST_F(CountryScreenTest, CurrentScreenRefLabels)
         Prepare(dlg, c.index);
         Run(dlg, [&] {
             if (!c.subcategory.isEmpty()) {
-                CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+                CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
                 tree.SelectItem(Find(tree, c.subcategory));
             }
             const ScreenRef ref = dlg.CurrentScreenRef();
@@ -554,7 +555,7 @@ TEST_F(CountryScreenTest, DataModeStartShowsThePaneAndToolBar146FromTheFirstPain
         shot = GrabDisplay(u"country-data-start.png"_s);
         EXPECT_TRUE(dlg.IsDataMode());
         EXPECT_TRUE(dlg.HtmlPane()->View()->IsVisible());
-        EXPECT_FALSE(dlg.Tree(CCountryDlg::kTree)->IsVisible());
+        EXPECT_FALSE(dlg.Tree(id::ctl::CategoryTree)->IsVisible());
         EXPECT_TRUE(dlg.HtmlPane()->View()->ToPlainText().startsWith(u"CI - People:Population"_s));
         EXPECT_EQ(Commands(dlg), (std::vector<int>{32783, 32793, 32794, 32795, 32792, 0, 32796}));
         EXPECT_EQ(ToolTips(dlg), (QStringList{QString(), u"Home"_s, u"Bookmark"_s, u"History"_s,
@@ -565,7 +566,7 @@ TEST_F(CountryScreenTest, DataModeStartShowsThePaneAndToolBar146FromTheFirstPain
         EXPECT_EQ(Commands(dlg), (std::vector<int>{32783, 32780, 32781, 32782, 0, 57670}));
         EXPECT_EQ(ToolTips(dlg),
                   (QStringList{QString(), u"Home"_s, u"Bookmark"_s, u"History"_s, u"Help"_s}));
-        EXPECT_TRUE(dlg.Tree(CCountryDlg::kTree)->IsVisible());
+        EXPECT_TRUE(dlg.Tree(id::ctl::CategoryTree)->IsVisible());
         dlg.PerformOK();
     });
     // The pane's rectangle (2, 42, 236 x 224) shows the text, not the tree.
@@ -604,15 +605,15 @@ TEST_F(CountryScreenTest, ClosingTrimsTheBookmarkListAndCopiesTheListsBack)
         Prepare(dlg, 0);
         const int result = Run(dlg, [&] {
             QStringList own;
-            CListBox& list = *dlg.ListBox(CCountryDlg::kBookmarkList);
+            CListBox& list = *dlg.ListBox(id::ctl::BookmarkList);
             for (int r = 0; r < list.GetCount(); ++r)
                 own.append(list.GetText(r));
             EXPECT_EQ(own, c.seenOnScreen);
             EXPECT_FALSE(list.IsVisible());
-            EXPECT_FALSE(dlg.ListBox(CCountryDlg::kHistoryList)->IsVisible());
-            EXPECT_EQ(dlg.ListBox(CCountryDlg::kHistoryList)->GetCount(), 3);
+            EXPECT_FALSE(dlg.ListBox(id::ctl::HistoryList)->IsVisible());
+            EXPECT_EQ(dlg.ListBox(id::ctl::HistoryList)->GetCount(), 3);
             // A new history row on the screen goes back to the home screen.
-            dlg.ListBox(CCountryDlg::kHistoryList)->InsertString(2, u"CI - People:Population"_s);
+            dlg.ListBox(id::ctl::HistoryList)->InsertString(2, u"CI - People:Population"_s);
             // A double tap on ok: the second one, before the run has returned, trims nothing more.
             input::Tap(Device::Instance().OkButtonRect().center());
             dlg.PerformOK();
@@ -639,7 +640,7 @@ TEST_F(CountryScreenTest, TimerOneHidesTheInputPanelButtonAndStops)
         EXPECT_FALSE(dlg.MenuBar().IsInputPanelButtonVisible());
         EXPECT_TRUE(dlg.IsTimerArmed(CCountryDlg::kTimer));
         // A change of mode arms it with 1 ms; its tick stops it now that it has fired.
-        CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+        CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
         tree.SelectItem(Find(tree, u"Location"_s));
         dlg.MenuBar().ShowInputPanelButton();
         input::ProcessEvents(50);
@@ -660,7 +661,7 @@ TEST_F(CountryScreenTest, FlagComesFromTheDatabasesOwnFlagsFile)
         QImage flag;
         Run(dlg, [&] {
             input::ProcessEvents(5);
-            flag = dlg.Bitmap(CCountryDlg::kFlag)->GetImage();
+            flag = dlg.Bitmap(id::ctl::Flag)->GetImage();
             dlg.PerformOK();
         });
         return flag;
@@ -738,7 +739,7 @@ TEST_F(CountryScreenTest, SampleDatabasesShowTheirOwnFlagForTheSameCountry)
         Run(dlg, [&] {
             input::ProcessEvents(10);
             GrabDisplay(c.shot);
-            flag = dlg.Bitmap(CCountryDlg::kFlag)->GetImage();
+            flag = dlg.Bitmap(id::ctl::Flag)->GetImage();
             dlg.PerformOK();
         });
         if (!c.flag) {

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 // The flag in the country screen's header: a flag larger than its box is drawn scaled into it.
 
+#include "res/Ids.h"
 #include "test_nav_fixture.h"
 
 #include "platform/Controls.h"
@@ -42,9 +43,9 @@ TEST_F(CountryScreenFixture, LargeFlagIsScaledIntoItsBoxBesideTheName)
             dlg.PerformOK();
         });
         ASSERT_FALSE(shot.isNull());
-        const CBitmapCtrl& flag = *dlg.Bitmap(CCountryDlg::kFlag);
+        const CBitmapCtrl& flag = *dlg.Bitmap(id::ctl::Flag);
         EXPECT_EQ(flag.GetImage().size(), cases[k].shown);
-        const QRect label = dlg.Static(CCountryDlg::kNameLabel)->WindowRect();
+        const QRect label = dlg.Static(id::ctl::CountryName)->WindowRect();
         const QRect drawn = flag.WindowRect();
         EXPECT_EQ(drawn.size(), cases[k].shown);
         EXPECT_LT(drawn.right(), label.left());

@@ -3,6 +3,7 @@
 // The bookmark and history lists of the country screen: the mark row, Clear All, opening entries,
 // and what the user is told when the bookmark file is gone or cannot be rewritten.
 
+#include "res/Ids.h"
 #include "test_nav_fixture.h"
 
 #include "data/Text.h"
@@ -85,7 +86,7 @@ protected:
     QString MarkRowShown(CCountryDlg& dlg, int button)
     {
         input::Tap(ButtonPoint(dlg, button));
-        const QString row = dlg.ListBox(CCountryDlg::kBookmarkList)->GetText(1);
+        const QString row = dlg.ListBox(id::ctl::BookmarkList)->GetText(1);
         input::Tap(ButtonPoint(dlg, button)); // up again
         return row;
     }
@@ -96,12 +97,12 @@ TEST_F(CountryMarksTest, MarkRowCycleOnAScreenOpenedWithNoBookmarks)
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        const int button = CCountryDlg::kCmdBookmarkTree;
-        const CListBox& list = *dlg.ListBox(CCountryDlg::kBookmarkList);
+        const int button = id::cmd::TreeBookmark;
+        const CListBox& list = *dlg.ListBox(id::ctl::BookmarkList);
         const QString label = PageLabel(0);
         EXPECT_EQ(Rows(list), (QStringList{u"Bookmarks"_s, u"---Mark this---"_s}));
 
-        ChooseRow(dlg, button, CCountryDlg::kBookmarkList, 1);
+        ChooseRow(dlg, button, id::ctl::BookmarkList, 1);
         EXPECT_EQ(Rows(list),
                   (QStringList{u"Bookmarks"_s, u"---Mark this---"_s, u"---Clear All---"_s, label}));
         EXPECT_EQ(boxes.Boxes().back(), Box(u"Page bookmarked"_s, u"Bookmarks"_s));
@@ -112,14 +113,14 @@ TEST_F(CountryMarksTest, MarkRowCycleOnAScreenOpenedWithNoBookmarks)
         boxes.Clear();
         boxes.QueueAnswer(IDCANCEL);
         const QByteArray stored = FileBytes();
-        ChooseRow(dlg, button, CCountryDlg::kBookmarkList, 1);
+        ChooseRow(dlg, button, id::ctl::BookmarkList, 1);
         EXPECT_EQ(boxes.Boxes(), std::vector{kSureBookmarks});
         EXPECT_EQ(list.GetCount(), 4);
         EXPECT_EQ(FileBytes(), stored);
 
         // Unmark with OK.
         boxes.Clear();
-        ChooseRow(dlg, button, CCountryDlg::kBookmarkList, 1);
+        ChooseRow(dlg, button, id::ctl::BookmarkList, 1);
         EXPECT_EQ(boxes.Boxes(),
                   (std::vector{kSureBookmarks,
                                Box(u"Current page removed from bookmarks"_s, u"Bookmarks"_s)}));
@@ -127,7 +128,7 @@ TEST_F(CountryMarksTest, MarkRowCycleOnAScreenOpenedWithNoBookmarks)
                   (QStringList{u"Bookmarks"_s, u"---Unmark this---"_s, u"---Clear All---"_s}));
         EXPECT_EQ(FileBytes().size(), 0);
         EXPECT_EQ(MarkRowShown(dlg, button), u"---Mark this---"_s);
-        dlg.PerformCommand(CCountryDlg::kCmdHomeTree);
+        dlg.PerformCommand(id::cmd::TreeHome);
     });
     // A list without entries goes back to the home screen empty.
     EXPECT_EQ(homeBookmarks().GetCount(), 0);
@@ -139,8 +140,8 @@ TEST_F(CountryMarksTest, ClearAllOnEachList)
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        CListBox& bookmarks = *dlg.ListBox(CCountryDlg::kBookmarkList);
-        CListBox& history = *dlg.ListBox(CCountryDlg::kHistoryList);
+        CListBox& bookmarks = *dlg.ListBox(id::ctl::BookmarkList);
+        CListBox& history = *dlg.ListBox(id::ctl::HistoryList);
         ASSERT_EQ(bookmarks.GetCount(), 5);
         Choose(dlg, u"Area"_s);
         Choose(dlg, u"Currency"_s);
@@ -155,15 +156,13 @@ TEST_F(CountryMarksTest, ClearAllOnEachList)
             QString cleared;
         };
         const Case cases[] = {
-            {CCountryDlg::kCmdBookmarkData, CCountryDlg::kBookmarkList, u"Bookmarks"_s,
-             u"Bookmark cleared."_s},
-            {CCountryDlg::kCmdHistoryData, CCountryDlg::kHistoryList, u"History"_s,
-             u"History cleared."_s},
+            {id::cmd::DataBookmark, id::ctl::BookmarkList, u"Bookmarks"_s, u"Bookmark cleared."_s},
+            {id::cmd::DataHistory, id::ctl::HistoryList, u"History"_s, u"History cleared."_s},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.caption.toStdString());
             const CListBox& list = *dlg.ListBox(c.listId);
-            const int clearRow = c.listId == CCountryDlg::kBookmarkList ? 2 : 1;
+            const int clearRow = c.listId == id::ctl::BookmarkList ? 2 : 1;
             const QStringList before = Rows(list);
             const QByteArray stored = FileBytes();
             const int storedVisits = store.Count();
@@ -188,11 +187,11 @@ TEST_F(CountryMarksTest, ClearAllOnEachList)
         EXPECT_EQ(store.Count(), 0);
 
         boxes.Clear();
-        input::Tap(ButtonPoint(dlg, CCountryDlg::kCmdHistoryData));
+        input::Tap(ButtonPoint(dlg, id::cmd::DataHistory));
         EXPECT_EQ(boxes.Boxes(), std::vector{Box(u"No entries."_s, u"History"_s, MbButtons::Ok,
                                                  MbIcon::Exclamation)});
         EXPECT_FALSE(bookmarks.IsVisible());
-        dlg.PerformCommand(CCountryDlg::kCmdHomeData);
+        dlg.PerformCommand(id::cmd::DataHome);
     });
     EXPECT_EQ(homeBookmarks().GetCount(), 0);
     EXPECT_EQ(homeHistory().GetCount(), 0);
@@ -206,12 +205,12 @@ TEST_F(CountryMarksTest, EntriesOpenAcrossCountriesAndDescribeThePageOnShow)
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
-        const CListBox& history = *dlg.ListBox(CCountryDlg::kHistoryList);
+        CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
+        const CListBox& history = *dlg.ListBox(id::ctl::HistoryList);
         Choose(dlg, u"Location"_s);
 
         // A data screen of another country.
-        ChooseRow(dlg, CCountryDlg::kCmdBookmarkData, CCountryDlg::kBookmarkList, 3);
+        ChooseRow(dlg, id::cmd::DataBookmark, id::ctl::BookmarkList, 3);
         EXPECT_EQ(dlg.CountryIndex(), 1);
         EXPECT_EQ(dlg.CountryName(), names.value(1));
         EXPECT_TRUE(dlg.IsDataMode());
@@ -220,10 +219,10 @@ TEST_F(CountryMarksTest, EntriesOpenAcrossCountriesAndDescribeThePageOnShow)
         ASSERT_TRUE(store.Find(population.LabelBytes()));
         // The page on show is the opened record: the mark row offers to unmark it.
         EXPECT_EQ(dlg.CurrentPageRef(), population);
-        EXPECT_EQ(MarkRowShown(dlg, CCountryDlg::kCmdBookmarkData), u"---Unmark this---"_s);
+        EXPECT_EQ(MarkRowShown(dlg, id::cmd::DataBookmark), u"---Unmark this---"_s);
 
         // A country page: back to the tree, the subcategory gives way to its category.
-        ChooseRow(dlg, CCountryDlg::kCmdBookmarkData, CCountryDlg::kBookmarkList, 4);
+        ChooseRow(dlg, id::cmd::DataBookmark, id::ctl::BookmarkList, 4);
         EXPECT_EQ(dlg.CountryIndex(), 2);
         EXPECT_EQ(dlg.CountryName(), u"Neverland"_s);
         EXPECT_FALSE(dlg.IsDataMode());
@@ -233,7 +232,7 @@ TEST_F(CountryMarksTest, EntriesOpenAcrossCountriesAndDescribeThePageOnShow)
 
         // The history entry of the data screen: row 3 now, back to the top when opened.
         const int stored = store.Count();
-        ChooseRow(dlg, CCountryDlg::kCmdHistoryTree, CCountryDlg::kHistoryList, 3);
+        ChooseRow(dlg, id::cmd::TreeHistory, id::ctl::HistoryList, 3);
         EXPECT_EQ(dlg.CountryIndex(), 1);
         EXPECT_TRUE(dlg.IsDataMode());
         EXPECT_EQ(history.GetText(2), population.Label());
@@ -241,14 +240,14 @@ TEST_F(CountryMarksTest, EntriesOpenAcrossCountriesAndDescribeThePageOnShow)
 
         // A history row the store does not hold.
         boxes.Clear();
-        dlg.ListBox(CCountryDlg::kHistoryList)->InsertString(2, u"Atlantis"_s);
-        ChooseRow(dlg, CCountryDlg::kCmdHistoryData, CCountryDlg::kHistoryList, 2);
+        dlg.ListBox(id::ctl::HistoryList)->InsertString(2, u"Atlantis"_s);
+        ChooseRow(dlg, id::cmd::DataHistory, id::ctl::HistoryList, 2);
         EXPECT_EQ(boxes.Boxes(),
                   std::vector{Box(u"Error in locating history information. Please try again, "
                                   u"or remove this entry."_s,
                                   u"Error"_s, MbButtons::Ok, MbIcon::Stop)});
         EXPECT_EQ(dlg.CountryIndex(), 1);
-        dlg.PerformCommand(CCountryDlg::kCmdHomeData);
+        dlg.PerformCommand(id::cmd::DataHome);
     });
 }
 
@@ -259,13 +258,13 @@ TEST_F(CountryMarksTest, BookmarkFileDeletedWhileRunning)
     Prepare(dlg, 0);
     Run(dlg, [&] {
         ASSERT_TRUE(QFile::remove(BookmarkPath()));
-        ChooseRow(dlg, CCountryDlg::kCmdBookmarkTree, CCountryDlg::kBookmarkList, 3);
+        ChooseRow(dlg, id::cmd::TreeBookmark, id::ctl::BookmarkList, 3);
         EXPECT_EQ(boxes.Boxes(),
                   std::vector{Box(u"Error in locating bookmarked information."_s,
                                   u"Bookmarks - Error"_s, MbButtons::Ok, MbIcon::Stop)});
         EXPECT_EQ(dlg.CountryIndex(), 0);
-        EXPECT_EQ(dlg.ListBox(CCountryDlg::kBookmarkList)->GetCount(), 4);
-        dlg.PerformCommand(CCountryDlg::kCmdHomeTree);
+        EXPECT_EQ(dlg.ListBox(id::ctl::BookmarkList)->GetCount(), 4);
+        dlg.PerformCommand(id::cmd::TreeHome);
     });
 }
 
@@ -279,7 +278,7 @@ TEST_F(CountryMarksTest, FailedRewriteLosesNothingAndTellsTheUser)
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        const CListBox& list = *dlg.ListBox(CCountryDlg::kBookmarkList);
+        const CListBox& list = *dlg.ListBox(id::ctl::BookmarkList);
         const QStringList rows = Rows(list);
         const auto failureShown = [&] {
             ASSERT_FALSE(boxes.Boxes().empty());
@@ -292,23 +291,23 @@ TEST_F(CountryMarksTest, FailedRewriteLosesNothingAndTellsTheUser)
         };
 
         // Unmark the page on show (country 0 is bookmarked).
-        ChooseRow(dlg, CCountryDlg::kCmdBookmarkTree, CCountryDlg::kBookmarkList, 1);
+        ChooseRow(dlg, id::cmd::TreeBookmark, id::ctl::BookmarkList, 1);
         failureShown();
         EXPECT_EQ(Rows(list).mid(2), rows.mid(2));
         // Mark another country's page.
         input::Key(vk::Right);
         input::Key(vk::Right);
         boxes.Clear();
-        ChooseRow(dlg, CCountryDlg::kCmdBookmarkTree, CCountryDlg::kBookmarkList, 1);
+        ChooseRow(dlg, id::cmd::TreeBookmark, id::ctl::BookmarkList, 1);
         failureShown();
         EXPECT_EQ(Rows(list).mid(2), rows.mid(2));
         // Clear All.
         boxes.Clear();
-        ChooseRow(dlg, CCountryDlg::kCmdBookmarkTree, CCountryDlg::kBookmarkList, 2);
+        ChooseRow(dlg, id::cmd::TreeBookmark, id::ctl::BookmarkList, 2);
         failureShown();
         EXPECT_EQ(Rows(list).mid(2), rows.mid(2));
         EXPECT_EQ(FileBytes(), stored);
-        dlg.PerformCommand(CCountryDlg::kCmdHomeTree);
+        dlg.PerformCommand(id::cmd::TreeHome);
     });
     EXPECT_EQ(FileBytes(), stored);
     EXPECT_EQ(homeBookmarks().GetCount(), 4);
@@ -322,9 +321,9 @@ TEST_F(CountryMarksTest, EscapeClosesADroppedDownListAndLeavesTheScreenAsItWas)
     Run(dlg, [&] {
         Choose(dlg, u"Area"_s);
         ASSERT_TRUE(dlg.IsDataMode());
-        for (const int button : {CCountryDlg::kCmdBookmarkData, CCountryDlg::kCmdHistoryData}) {
-            const int listId = button == CCountryDlg::kCmdBookmarkData ? CCountryDlg::kBookmarkList
-                                                                       : CCountryDlg::kHistoryList;
+        for (const int button : {id::cmd::DataBookmark, id::cmd::DataHistory}) {
+            const int listId =
+                button == id::cmd::DataBookmark ? id::ctl::BookmarkList : id::ctl::HistoryList;
             input::Tap(ButtonPoint(dlg, button));
             ASSERT_TRUE(dlg.ListBox(listId)->IsVisible()) << listId;
             input::Key(vk::Escape);
@@ -358,8 +357,8 @@ TEST_F(CountryMarksTest, DashReachesClearAllFromTheKeyboardWithoutMarkingThePage
             QString caption;
         };
         const Case cases[] = {
-            {CCountryDlg::kCmdBookmarkData, CCountryDlg::kBookmarkList, 2, u"Bookmarks"_s},
-            {CCountryDlg::kCmdHistoryData, CCountryDlg::kHistoryList, 1, u"History"_s},
+            {id::cmd::DataBookmark, id::ctl::BookmarkList, 2, u"Bookmarks"_s},
+            {id::cmd::DataHistory, id::ctl::HistoryList, 1, u"History"_s},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.caption.toStdString());
@@ -382,7 +381,7 @@ TEST_F(CountryMarksTest, DashReachesClearAllFromTheKeyboardWithoutMarkingThePage
             EXPECT_EQ(FileBytes(), stored);
             boxes.Clear();
         }
-        dlg.PerformCommand(CCountryDlg::kCmdHomeData);
+        dlg.PerformCommand(id::cmd::DataHome);
     });
 }
 

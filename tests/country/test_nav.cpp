@@ -3,6 +3,7 @@
 // Navigation on the country screen: the arrow keys, the pen on the header arrows, paging the data
 // screen, Home, and the drop-down lists hidden by taps.
 
+#include "res/Ids.h"
 #include "test_nav_fixture.h"
 
 #include "data/Text.h"
@@ -57,14 +58,14 @@ TEST_F(CountryNavTest, ArrowKeysStepOnceWithWrapAroundAndRecordTheNewPage)
             EXPECT_EQ(dlg.CountryIndex(), c.expected);
             EXPECT_EQ(dlg.CountryName(), names.value(c.expected));
             EXPECT_EQ(dlg.Page().Title(), names.value(c.expected));
-            EXPECT_EQ(dlg.Bitmap(CCountryDlg::kFlag)->HasImage(), true);
-            const CListBox& history = *dlg.ListBox(CCountryDlg::kHistoryList);
+            EXPECT_EQ(dlg.Bitmap(id::ctl::Flag)->HasImage(), true);
+            const CListBox& history = *dlg.ListBox(id::ctl::HistoryList);
             EXPECT_EQ(history.GetText(2), PageLabel(c.expected));
             const std::optional<ScreenRef> entry = store.EntryFor(Narrow(PageLabel(c.expected)));
             ASSERT_TRUE(entry);
             EXPECT_TRUE(entry->IsCountryPage());
             EXPECT_EQ(entry->countryIndex(), c.expected);
-            dlg.PerformCommand(CCountryDlg::kCmdHomeTree);
+            dlg.PerformCommand(id::cmd::TreeHome);
         });
         EXPECT_GE(store.Count(), storedBefore);
     }
@@ -85,7 +86,7 @@ TEST_F(CountryNavTest, AutoRepeatStepsOnEverySecondKeyDown)
         EXPECT_EQ(dlg.CountryIndex(), 2);
         input::Key(vk::Left);
         EXPECT_EQ(dlg.CountryIndex(), 1);
-        dlg.PerformCommand(CCountryDlg::kCmdHomeTree);
+        dlg.PerformCommand(id::cmd::TreeHome);
     });
 }
 
@@ -97,14 +98,14 @@ TEST_F(CountryNavTest, AfterAPenStepTheNextArrowKeyStepsOnItsKeyUp)
         // A key-down without its key-up leaves the toggle set; the pen steps all the same.
         input::KeyDown(vk::Right);
         ASSERT_EQ(dlg.CountryIndex(), 1);
-        input::Tap(dlg.Control(CCountryDlg::kNextArrow)->WindowRect().center());
+        input::Tap(dlg.Control(id::ctl::NextArrow)->WindowRect().center());
         EXPECT_EQ(dlg.CountryIndex(), 2);
         EXPECT_TRUE(dlg.KeyToggle());
         input::KeyDown(vk::Right);
         EXPECT_EQ(dlg.CountryIndex(), 2);
         input::KeyUp(vk::Right);
         EXPECT_EQ(dlg.CountryIndex(), 0);
-        dlg.PerformCommand(CCountryDlg::kCmdHomeTree);
+        dlg.PerformCommand(id::cmd::TreeHome);
     });
 }
 
@@ -130,21 +131,21 @@ TEST_F(CountryNavTest, PenOnTheArrowsFollowsTheStateTable)
         int expectedIndex; // from country 1 (index 1)
     };
     const Case cases[] = {
-        {"down, up inside", CCountryDlg::kNextArrow, {{Down, true, true}, {Up, true, false}}, 2},
+        {"down, up inside", id::ctl::NextArrow, {{Down, true, true}, {Up, true, false}}, 2},
         {"down, up inside (previous)",
-         CCountryDlg::kPrevArrow,
+         id::ctl::PrevArrow,
          {{Down, true, true}, {Up, true, false}},
          0},
         {"down, move out, up outside",
-         CCountryDlg::kNextArrow,
+         id::ctl::NextArrow,
          {{Down, true, true}, {Move, false, false}, {Up, false, false}},
          1},
         {"down, move out, move in, up inside",
-         CCountryDlg::kNextArrow,
+         id::ctl::NextArrow,
          {{Down, true, true}, {Move, false, false}, {Move, true, true}, {Up, true, false}},
          2},
         {"down, up outside without a move",
-         CCountryDlg::kNextArrow,
+         id::ctl::NextArrow,
          {{Down, true, true}, {Up, false, false}},
          1},
     };
@@ -174,7 +175,7 @@ TEST_F(CountryNavTest, PenOnTheArrowsFollowsTheStateTable)
             }
             EXPECT_FALSE(dlg.Header().PenOnArrow());
             EXPECT_EQ(dlg.CountryIndex(), c.expectedIndex);
-            dlg.PerformCommand(CCountryDlg::kCmdHomeTree);
+            dlg.PerformCommand(id::cmd::TreeHome);
         });
     }
 }
@@ -184,7 +185,7 @@ TEST_F(CountryNavTest, PressedLookInvertsTheArrowPixels)
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        const QRect arrow = dlg.Control(CCountryDlg::kNextArrow)->WindowRect();
+        const QRect arrow = dlg.Control(id::ctl::NextArrow)->WindowRect();
         const QImage before = GrabDisplay();
         input::PenDown(arrow.center());
         const QImage pressed = GrabDisplay(u"nav-arrow-pressed.png"_s);
@@ -203,7 +204,7 @@ TEST_F(CountryNavTest, PressedLookInvertsTheArrowPixels)
             EXPECT_EQ(at(after, p), b);
         }
         EXPECT_EQ(dlg.CountryIndex(), 0);
-        dlg.PerformCommand(CCountryDlg::kCmdHomeTree);
+        dlg.PerformCommand(id::cmd::TreeHome);
     });
 }
 
@@ -212,7 +213,7 @@ TEST_F(CountryNavTest, UpAndDownPageOncePerPressInDataModeAndDoNothingInTreeMode
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+        CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
         const TreeItem geography = dlg.Categories().CategoryItem(1);
         tree.SelectItem(geography);
         tree.SetFocus();
@@ -234,7 +235,7 @@ TEST_F(CountryNavTest, UpAndDownPageOncePerPressInDataModeAndDoNothingInTreeMode
         input::Key(vk::Up);
         EXPECT_EQ(view.ScrollPosition(), onePage);
         EXPECT_FALSE(dlg.HtmlPane()->PageToggle());
-        dlg.PerformCommand(CCountryDlg::kCmdHomeData);
+        dlg.PerformCommand(id::cmd::DataHome);
     });
 }
 
@@ -243,7 +244,7 @@ TEST_F(CountryNavTest, StepInDataModeReturnsToTheTreeWithCategoryOneCurrent)
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+        CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
         Choose(dlg, u"Currency"_s);
         ASSERT_TRUE(dlg.IsDataMode());
         const int items = tree.GetCount();
@@ -262,8 +263,8 @@ TEST_F(CountryNavTest, StepInDataModeReturnsToTheTreeWithCategoryOneCurrent)
         const ScreenRef page = dlg.CurrentScreenRef();
         EXPECT_TRUE(page.IsCountryPage());
         EXPECT_EQ(page.Label(), PageLabel(1));
-        EXPECT_EQ(dlg.ListBox(CCountryDlg::kHistoryList)->GetText(2), PageLabel(1));
-        dlg.PerformCommand(CCountryDlg::kCmdHomeTree);
+        EXPECT_EQ(dlg.ListBox(id::ctl::HistoryList)->GetText(2), PageLabel(1));
+        dlg.PerformCommand(id::cmd::TreeHome);
     });
 }
 
@@ -275,7 +276,7 @@ TEST_F(CountryNavTest, HomeInDataModeClosesAtOnce)
     const int result = Run(dlg, [&] {
         Choose(dlg, u"Area"_s);
         ASSERT_TRUE(dlg.IsDataMode());
-        input::Tap(ButtonPoint(dlg, CCountryDlg::kCmdHomeData));
+        input::Tap(ButtonPoint(dlg, id::cmd::DataHome));
         // Were the screen still open, this would end it with another result.
         QTimer::singleShot(1000, &guard, [&] {
             if (dlg.IsRunning())
@@ -295,8 +296,8 @@ TEST_F(CountryNavTest, TapOutsideAnOpenListHidesItButNotOnTheMenuBarBelowIt)
     Run(dlg, [&] {
         Choose(dlg, u"Area"_s); // a history entry, so that the history list can open
         dlg.PerformOK();        // back to the tree
-        CListBox& bookmarks = *dlg.ListBox(CCountryDlg::kBookmarkList);
-        CListBox& history = *dlg.ListBox(CCountryDlg::kHistoryList);
+        CListBox& bookmarks = *dlg.ListBox(id::ctl::BookmarkList);
+        CListBox& history = *dlg.ListBox(id::ctl::HistoryList);
 
         // An empty stretch of the menu bar, right of the last tool button.
         QRect last;
@@ -311,8 +312,8 @@ TEST_F(CountryNavTest, TapOutsideAnOpenListHidesItButNotOnTheMenuBarBelowIt)
             CListBox* list;
             QPoint treePoint; // on the tree, beside the list
         };
-        for (const Case& c : {Case{CCountryDlg::kCmdBookmarkTree, &bookmarks, {230, 250}},
-                              Case{CCountryDlg::kCmdHistoryTree, &history, {8, 250}}}) {
+        for (const Case& c : {Case{id::cmd::TreeBookmark, &bookmarks, {230, 250}},
+                              Case{id::cmd::TreeHistory, &history, {8, 250}}}) {
             SCOPED_TRACE(c.button);
             input::Tap(ButtonPoint(dlg, c.button));
             ASSERT_TRUE(c.list->IsVisible());
@@ -322,7 +323,7 @@ TEST_F(CountryNavTest, TapOutsideAnOpenListHidesItButNotOnTheMenuBarBelowIt)
             input::Tap(c.treePoint);
             EXPECT_FALSE(c.list->IsVisible());
         }
-        dlg.PerformCommand(CCountryDlg::kCmdHomeTree);
+        dlg.PerformCommand(id::cmd::TreeHome);
     });
 }
 
@@ -342,7 +343,7 @@ TEST_F(CountryScreenFixture, HeaderNameEndsBeforeTheArrows)
         QRect arrows;
         Run(dlg, [&] {
             // The arrows drawn over the name would hide what runs under them.
-            for (const int id : {CCountryDlg::kPrevArrow, CCountryDlg::kNextArrow}) {
+            for (const int id : {id::ctl::PrevArrow, id::ctl::NextArrow}) {
                 arrows |= dlg.Control(id)->WindowRect();
                 dlg.Control(id)->Hide();
             }
@@ -351,7 +352,7 @@ TEST_F(CountryScreenFixture, HeaderNameEndsBeforeTheArrows)
             dlg.PerformOK();
         });
         ASSERT_FALSE(shot.isNull());
-        const QRect label = dlg.Static(CCountryDlg::kNameLabel)->WindowRect();
+        const QRect label = dlg.Static(id::ctl::CountryName)->WindowRect();
         int darkUnderArrows = 0, darkBefore = 0;
         for (int y = label.top(); y <= label.bottom(); ++y) {
             for (int x = label.left(); x < arrows.left(); ++x)

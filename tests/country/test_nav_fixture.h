@@ -6,6 +6,7 @@
 // bookmark file in a temporary program folder. Shared by the navigation, list and flag tests.
 
 #include "country/CountryDlg.h"
+#include "res/Ids.h"
 
 #include "data/CountryDb.h"
 #include "data/DataFiles.h"
@@ -69,7 +70,7 @@ protected:
     // Chooses a subcategory in the tree as a tap would: its data screen opens.
     static void Choose(CCountryDlg& dlg, const QString& subcategory)
     {
-        CTreeCtrl& tree = *dlg.Tree(CCountryDlg::kTree);
+        CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
         ASSERT_TRUE(tree.SelectItem(Find(tree, subcategory)));
         input::ProcessEvents();
     }

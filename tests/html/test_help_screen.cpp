@@ -4,6 +4,7 @@
 // open the same screen.
 
 #include "html/HelpDlg.h"
+#include "res/Ids.h"
 
 #include "app/HomeDlg.h"
 #include "country/CountryDlg.h"
@@ -90,7 +91,7 @@ TEST(HelpScreen, OpensWithTheInstructionTextAndTwoMenusAndClosesTheirPaneWithOk)
     CHelpDlg dialog;
     WhenHelpRuns([](CHelpDlg& help) {
         EXPECT_EQ(help.Caption(), u"Help"_s);
-        CStatic* text = help.Static(CHelpDlg::kInstructionText);
+        CStatic* text = help.Static(id::ctl::HelpText);
         ASSERT_NE(text, nullptr);
         EXPECT_TRUE(text->IsVisible());
         EXPECT_TRUE(text->GetText().startsWith(
@@ -135,7 +136,7 @@ TEST(HelpScreen, EachMenuItemShowsItsPageAndHidesTheInstructionText)
             ChooseFromMenu(help, page.menuButton, page.item);
             const CHtmlView* view = help.HtmlPane()->View();
             EXPECT_EQ(FirstLine(*view).toStdString(), page.title);
-            EXPECT_FALSE(help.Static(CHelpDlg::kInstructionText)->IsVisible());
+            EXPECT_FALSE(help.Static(id::ctl::HelpText)->IsVisible());
         }
         GrabDisplay(u"help-page.png"_s);
     });
@@ -154,7 +155,7 @@ TEST(HelpScreen, ChoosingThePageShownAgainLoadsItAgainFromTheTop)
         help.PerformCommand(32822);
         EXPECT_EQ(view->ScrollPosition(), 0);
         EXPECT_EQ(view->ToPlainText(), first);
-        EXPECT_FALSE(help.Static(CHelpDlg::kInstructionText)->IsVisible());
+        EXPECT_FALSE(help.Static(id::ctl::HelpText)->IsVisible());
     });
     dialog.DoModal();
 }
@@ -229,7 +230,7 @@ TEST_F(HelpHostsTest, HomeScreenOpensTheHelpScreen)
     CHomeDlg home;
     WhenModalRuns([&] {
         RecordHelp(fromHome);
-        home.PerformCommand(CHomeDlg::kHelpCommand);
+        home.PerformCommand(id::cmd::HomeHelp);
         EXPECT_EQ(Device::Instance().Front(), &home);
         home.EndDialog(IDOK);
     });
@@ -258,12 +259,12 @@ TEST_F(HelpHostsTest, CountryScreenOpensTheHelpScreenInBothModes)
     HelpSeen fromData;
     WhenModalRuns([&] {
         RecordHelp(fromTree);
-        country.PerformCommand(CCountryDlg::kCmdHelpTree);
-        CTreeCtrl& tree = *country.Tree(CCountryDlg::kTree);
+        country.PerformCommand(id::cmd::TreeHelp);
+        CTreeCtrl& tree = *country.Tree(id::ctl::CategoryTree);
         tree.SelectItem(tree.GetChildItem(tree.GetRootItem()));
         ASSERT_TRUE(country.IsDataMode());
         RecordHelp(fromData);
-        country.PerformCommand(CCountryDlg::kCmdHelpData);
+        country.PerformCommand(id::cmd::DataHelp);
         EXPECT_EQ(Device::Instance().Front(), &country);
         country.PerformOK();
         country.PerformOK();

@@ -3,6 +3,7 @@
 // The map viewer on bitmap files: set-up, scroll requests, arrow keys, bitmap kinds, pixels.
 
 #include "MapTestSupport.h"
+#include "res/Ids.h"
 #include "support/ScreenTest.h"
 #include "support/TempDir.h"
 
@@ -296,7 +297,7 @@ TEST(MapViewer, ShowsEveryKindOfBitmapFile)
         const BmpSpec& s = kind.spec;
         RunViewer(WriteMap(dir, MakeBmpFile(s)), [&](CMapDlg& viewer) {
             ASSERT_TRUE(viewer.HasMap());
-            const QImage shown = viewer.Bitmap(CMapDlg::kPictureId)->GetImage();
+            const QImage shown = viewer.Bitmap(id::ctl::MapPicture)->GetImage();
             ASSERT_EQ(shown.size(), QSize(s.width, s.height));
             int wrong = 0;
             for (int y = 0; y < s.height; ++y) {
@@ -354,7 +355,7 @@ TEST(MapViewer, UnloadableFileOpensOnAnEmptyPicture)
                     white.fill(Qt::white);
                     return white;
                 }());
-            EXPECT_FALSE(viewer.Bitmap(CMapDlg::kPictureId)->HasImage());
+            EXPECT_FALSE(viewer.Bitmap(id::ctl::MapPicture)->HasImage());
             EXPECT_FALSE(viewer.GetScrollInfo(ScrollBar::Horizontal).enabled);
             EXPECT_FALSE(viewer.GetScrollInfo(ScrollBar::Vertical).enabled);
             const QPoint place = viewer.MapPlace();
@@ -424,7 +425,7 @@ TEST(MapViewer, BitmapCutShortShowsDefinedPixels)
         for (int load = 0; load < 2; ++load) {
             RunViewer(WriteMap(dir, c.bytes), [&](CMapDlg& viewer) {
                 ASSERT_TRUE(viewer.HasMap());
-                const QImage shown = viewer.Bitmap(CMapDlg::kPictureId)->GetImage();
+                const QImage shown = viewer.Bitmap(id::ctl::MapPicture)->GetImage();
                 EXPECT_EQ(shown.pixel(c.missing) & 0xFFFFFFu, c.missingColour & 0xFFFFFFu);
                 EXPECT_EQ(shown.pixel(c.present) & 0xFFFFFFu, c.presentColour & 0xFFFFFFu);
             });

@@ -3,6 +3,7 @@
 // ShowCountryMap on fixture databases: the viewer, the temporary bitmap, missing and damaged maps.
 
 #include "MapTestSupport.h"
+#include "res/Ids.h"
 #include "support/FixtureDb.h"
 #include "support/ScreenTest.h"
 #include "support/TempDir.h"
@@ -101,7 +102,7 @@ TEST_F(ShowCountryMapTest, ShowsTheCountrysMapAndRemovesTheBitmapAfterwards)
             EXPECT_EQ(viewer.MapSize(), c.size);
             EXPECT_EQ(viewer.MapPlace(),
                       QPoint((240 - c.size.width()) / 2, (268 - c.size.height()) / 2));
-            const QImage shown = viewer.Bitmap(CMapDlg::kPictureId)->GetImage();
+            const QImage shown = viewer.Bitmap(id::ctl::MapPicture)->GetImage();
             EXPECT_EQ(shown.pixel(3, 3) & 0xFFFFFFu, c.colour);
         });
         EXPECT_EQ(result, MapShowResult::Shown);
@@ -138,7 +139,7 @@ TEST_F(ShowCountryMapTest, MapsComeFromTheDataFilesOwnDatabase)
         QRgb shown = 0;
         EXPECT_EQ(Show(own, 0,
                        [&](CMapDlg& viewer) {
-                           shown = viewer.Bitmap(CMapDlg::kPictureId)->GetImage().pixel(3, 3);
+                           shown = viewer.Bitmap(id::ctl::MapPicture)->GetImage().pixel(3, 3);
                        }),
                   MapShowResult::Shown);
         EXPECT_EQ(shown & 0xFFFFFFu, c.colour);
@@ -209,7 +210,7 @@ TEST_F(ShowCountryMapTest, DamagedMapRecordsOpenAnEmptyViewer)
         viewerRan = false;
         const MapShowResult result = Show(files, index, [](CMapDlg& viewer) {
             EXPECT_FALSE(viewer.HasMap());
-            EXPECT_FALSE(viewer.Bitmap(CMapDlg::kPictureId)->HasImage());
+            EXPECT_FALSE(viewer.Bitmap(id::ctl::MapPicture)->HasImage());
             EXPECT_FALSE(viewer.GetScrollInfo(ScrollBar::Horizontal).enabled);
             EXPECT_FALSE(viewer.GetScrollInfo(ScrollBar::Vertical).enabled);
             input::Key(vk::Down);

@@ -8,12 +8,12 @@
 #include "country/FactSearchDlg.h"
 #include "html/HelpDlg.h"
 #include "html/HtmlPane.h"
+#include "res/Ids.h"
 
 namespace vt {
 
 namespace {
 // Menu 151 holds the "Copy" pop-up; its top-left corner goes just above the menu bar.
-constexpr int kCopyMenu = 151;
 constexpr QPoint kCopyMenuCorner{66, 254};
 } // namespace
 
@@ -25,12 +25,9 @@ bool CCountryDlg::FilterMessage(const Message& m)
     // Any message carrying 37 or 39 steps: the key-down and the key-up of one press, and the
     // posted MsgStepCountry. Only every second one steps, so one press steps once.
     if (m.wParam == vk::Left || m.wParam == vk::Right) {
-        if (keyToggle) {
-            keyToggle = false;
-            return true;
-        }
-        keyToggle = true;
-        StepCountry(m.wParam == vk::Left ? StepDirection::Previous : StepDirection::Next);
+        if (stepper.TakeArrowMessage())
+            StepCountry(m.wParam == vk::Left ? CCountryStepper::Direction::Previous
+                                             : CCountryStepper::Direction::Next);
         return true;
     }
     // The pane pages on every second call, so the key-down and the key-up page once.
@@ -50,35 +47,27 @@ bool CCountryDlg::FilterMessage(const Message& m)
     if (const std::optional<int> arrow = header.OnPenMessage(m)) {
         // The posted step reaches the first test above with the toggle clear, so it steps and
         // leaves the toggle set: the next arrow key steps on its key-up.
-        keyToggle = false;
-        PostMessage(MsgStepCountry, *arrow == kNextArrow ? vk::Right : vk::Left, 0);
+        stepper.ClearToggle();
+        PostMessage(MsgStepCountry, *arrow == id::ctl::NextArrow ? vk::Right : vk::Left, 0);
     }
     return CDialog::FilterMessage(m);
 }
 
-void CCountryDlg::StepCountry(StepDirection direction)
+void CCountryDlg::StepCountry(CCountryStepper::Direction direction)
 {
-    const int arrow = direction == StepDirection::Previous ? kPrevArrow : kNextArrow;
+    const int arrow =
+        direction == CCountryStepper::Direction::Previous ? id::ctl::PrevArrow : id::ctl::NextArrow;
     CControl* arrowControl = Control(arrow);
     const QRect lookRect = arrowControl ? arrowControl->ClientRect() : QRect();
     header.DrawPressedLook(arrow, lookRect);
 
-    const int count = countryList ? countryList->GetCount() : 0;
-    if (count > 0) {
-        if (direction == StepDirection::Previous)
-            countryIndex =
-                countryIndex <= 0 || countryIndex >= count ? count - 1 : countryIndex - 1;
-        else
-            countryIndex = countryIndex >= count - 1 || countryIndex < 0 ? 0 : countryIndex + 1;
-        countryName = countryList->GetText(countryIndex);
+    const bool stepped = stepper.Step(direction);
+    if (stepped) {
         PaintHeader();
-        page.SetCountryTitle(countryName);
+        page.SetCountryTitle(stepper.Name());
         page.ForgetOpened(); // the country's own page is on show now
-        if (dataMode) {
-            dataMode = false;
-            ApplyMode();
-            ArmModeTimer();
-        }
+        if (dataMode)
+            SwitchMode(false);
         marks.AddHistory(CurrentScreenRef());
     }
 
@@ -86,7 +75,7 @@ void CCountryDlg::StepCountry(StepDirection direction)
     header.DrawPressedLook(arrow, arrowControl ? arrowControl->ClientRect() : lookRect);
 
     // The tree is the same for every country; only its current item goes back to category 1.
-    if (CTreeCtrl* tree = categories.Control(); tree && count > 0) {
+    if (CTreeCtrl* tree = categories.Control(); tree && stepped) {
         if (const TreeItem first = categories.CategoryItem(1))
             tree->SelectItem(first);
     }
@@ -99,43 +88,31 @@ void CCountryDlg::OnHome()
     LeaveOrClose();
 }
 
-void CCountryDlg::OnHelp()
-{
-    CHelpDlg help;
-    help.DoModal();
-}
-
-void CCountryDlg::OnAbout()
-{
-    CAboutDlg about;
-    about.DoModal();
-}
-
 void CCountryDlg::OnCopyButton()
 {
     marks.HideLists();
     // The chosen command reaches OnCommand.
-    TrackPopupMenu(kCopyMenu, 0, kCopyMenuCorner);
+    TrackPopupMenu(id::menu::Copy, 0, kCopyMenuCorner);
 }
 
 bool CCountryDlg::OnNavCommand(int id)
 {
     switch (id) {
-    case kCmdHomeTree:
-    case kCmdHomeData:
+    case id::cmd::TreeHome:
+    case id::cmd::DataHome:
         OnHome();
         return true;
-    case kCmdHelpTree:
-    case kCmdHelpData:
-        OnHelp();
+    case id::cmd::TreeHelp:
+    case id::cmd::DataHelp:
+        RunHelpScreen();
         return true;
-    case kCmdAbout:
-        OnAbout();
+    case id::cmd::About:
+        RunAboutBox();
         return true;
-    case kCmdCopy:
+    case id::cmd::DataCopy:
         OnCopyButton();
         return true;
-    case kCmdSearch:
+    case id::cmd::SearchFacts:
         OnFactSearch();
         return true;
     default:
@@ -145,7 +122,8 @@ bool CCountryDlg::OnNavCommand(int id)
 
 bool CCountryDlg::OnNavNotify(const Notification& n)
 {
-    if (n.code == Notify::Clicked && (n.control == kPrevArrow || n.control == kNextArrow)) {
+    if (n.code == Notify::Clicked &&
+        (n.control == id::ctl::PrevArrow || n.control == id::ctl::NextArrow)) {
         header.OnArrowClicked(n.control);
         return true;
     }
@@ -154,11 +132,12 @@ bool CCountryDlg::OnNavNotify(const Notification& n)
 
 void CCountryDlg::OnFactSearch()
 {
-    if (!db || !factIndex || !countryList)
+    if (!db || !factIndex || !stepper.List())
         return;
     // The search works on this screen's own lists, which go back to the home screen with them.
-    CFactSearchDlg search(FactSearchContext{db, factIndex, historyStore, countryList,
-                                            ListBox(kBookmarkList), ListBox(kHistoryList)});
+    CFactSearchDlg search(FactSearchContext{db, factIndex, historyStore, stepper.List(),
+                                            ListBox(id::ctl::BookmarkList),
+                                            ListBox(id::ctl::HistoryList)});
     search.DoModal();
 }
 

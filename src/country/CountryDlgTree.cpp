@@ -43,7 +43,7 @@ void CCountryDlg::ChooseLeaf(TreeItem leaf)
     const CTreeCtrl& tree = *categories.Control();
     const QString text = tree.GetItemText(leaf);
     if (text == CCategoryTree::kMapItem) {
-        if (countryIndex >= 0)
+        if (stepper.Index() >= 0)
             ShowMap();
         return;
     }
@@ -53,16 +53,14 @@ void CCountryDlg::ChooseLeaf(TreeItem leaf)
         return;
     ComposeDataScreen(tree.GetItemText(parent), text, int(tree.GetItemData(leaf)));
     marks.AddHistory(CurrentScreenRef());
-    dataMode = true;
-    ApplyMode();
-    ArmModeTimer();
+    SwitchMode(true);
 }
 
 void CCountryDlg::ShowMap()
 {
     // The screen stays as it was whatever the viewer did; no history entry either way.
     if (db)
-        ShowCountryMap(*this, *db, countryIndex);
+        ShowCountryMap(*this, *db, stepper.Index());
 }
 
 } // namespace vt

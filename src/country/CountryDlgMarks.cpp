@@ -4,6 +4,8 @@
 // that is marking the page on show and opening the page an entry names.
 #include "country/CountryDlg.h"
 
+#include "res/Ids.h"
+
 namespace vt {
 
 ScreenRef CCountryDlg::CurrentPageRef()
@@ -11,22 +13,12 @@ ScreenRef CCountryDlg::CurrentPageRef()
     return page.Opened() ? *page.Opened() : CurrentScreenRef();
 }
 
-void CCountryDlg::OnBookmarkButton()
-{
-    marks.OnBookmarkButton([this] { return CurrentPageRef().Label(); });
-}
-
-void CCountryDlg::OnHistoryButton()
-{
-    marks.OnHistoryButton();
-}
-
 void CCountryDlg::OnBookmarkListSelect()
 {
     const CMarkLists::Choice choice = marks.OnBookmarkListSelect();
     switch (choice.kind) {
     case CMarkLists::Choice::Kind::MarkRow:
-        if (!countryName.isEmpty())
+        if (!stepper.Name().isEmpty())
             marks.ToggleMark(CurrentPageRef());
         break;
     case CMarkLists::Choice::Kind::Open:
@@ -50,25 +42,19 @@ void CCountryDlg::OpenScreenRef(const ScreenRef& ref)
 {
     if (!marks.IsOpenable(ref))
         return;
-    countryIndex = ref.countryIndex();
-    countryName = countryList->GetText(countryIndex);
+    stepper.SetRow(ref.countryIndex());
     PaintHeader();
 
     if (ref.IsCountryPage()) {
-        page.SetCountryTitle(countryName);
-        if (dataMode) {
-            dataMode = false;
-            ApplyMode();
-            ArmModeTimer();
-        }
+        page.SetCountryTitle(stepper.Name());
+        if (dataMode)
+            SwitchMode(false);
         // A chosen subcategory gives way to its category (its remembered parent, so the tree's
         // selection rules do nothing more).
         categories.SelectParentOfCurrent();
     } else {
         ComposeFromScreenRef(ref);
-        dataMode = true;
-        ApplyMode();
-        ArmModeTimer();
+        SwitchMode(true);
     }
     // The page on show is the opened record, whatever was shown before the opening.
     page.SetOpened(ref);
@@ -77,13 +63,13 @@ void CCountryDlg::OpenScreenRef(const ScreenRef& ref)
 bool CCountryDlg::OnMarksCommand(int id)
 {
     switch (id) {
-    case kCmdBookmarkTree:
-    case kCmdBookmarkData:
-        OnBookmarkButton();
+    case id::cmd::TreeBookmark:
+    case id::cmd::DataBookmark:
+        marks.OnBookmarkButton([this] { return CurrentPageRef().Label(); });
         return true;
-    case kCmdHistoryTree:
-    case kCmdHistoryData:
-        OnHistoryButton();
+    case id::cmd::TreeHistory:
+    case id::cmd::DataHistory:
+        marks.OnHistoryButton();
         return true;
     default:
         return false;
@@ -94,11 +80,11 @@ bool CCountryDlg::OnMarksNotify(const Notification& n)
 {
     if (n.code != Notify::SelChange)
         return false;
-    if (n.control == kBookmarkList) {
+    if (n.control == id::ctl::BookmarkList) {
         OnBookmarkListSelect();
         return true;
     }
-    if (n.control == kHistoryList) {
+    if (n.control == id::ctl::HistoryList) {
         OnHistoryListSelect();
         return true;
     }
