@@ -4,6 +4,7 @@
 
 #include "platform/HtmlNesting.h"
 #include "platform/HtmlStyle.h"
+#include "platform/HtmlTokenizer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -93,16 +94,8 @@ const char* ImageFormatFor(QStringView mediaType)
 // ---- the bounding pass
 // ---------------------------------------------------------------------------
 
-// The tokenizer follows Qt's HTML parser (QTextHtmlParser) exactly where it finds tags, their
-// names, attributes and ends: every '<' starts a tag, "<!" a declaration or comment. The output
-// is re-made from those pieces in one plain form (names in lower case, values in double quotes),
-// so Qt finds in it the same tags, attributes and text it would have found in the input, and no
-// tag the pass did not write.
-
-bool IsSpace(QChar c)
-{
-    return c.isSpace();
-}
+using html::Attribute;
+using html::Token;
 
 bool IsTableTag(QStringView name)
 {
@@ -112,205 +105,6 @@ bool IsTableTag(QStringView name)
     return std::any_of(std::begin(tags), std::end(tags),
                        [&](QLatin1StringView t) { return name == t; });
 }
-
-// A name Qt reads the same way whatever decoding it does: ASCII letters, digits and a few marks
-// (as in "o:p" or "data-x").
-bool IsPlainName(QStringView raw)
-{
-    if (raw.isEmpty())
-        return false;
-    for (const QChar c : raw) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-                        (u >= '0' && u <= '9') || u == '-' || u == '_' || u == ':';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-struct Attribute
-{
-    QString key;       // lower case
-    QString value;     // as Qt's parser reads it, with entities still encoded (double-quote form)
-    bool bare = false; // no "=": Qt gives it the value "1"
-};
-
-struct Token
-{
-    enum Kind
-    {
-        Text,
-        Open,
-        Close,
-        Declaration
-    } kind = Text;
-    qsizetype from = 0, to = 0; // text: the slice of the input
-    QString name;               // lower case; empty when not plain (the tag is dropped)
-    std::vector<Attribute> attributes;
-    bool selfClosed = false;
-};
-
-class HtmlTokenizer final
-{
-public:
-    explicit HtmlTokenizer(const QString& text) : txt(text), len(text.size()) {}
-
-    std::vector<Token> Tokens()
-    {
-        std::vector<Token> tokens;
-        qsizetype textFrom = 0;
-        while (pos < len) {
-            if (txt.at(pos) != u'<') {
-                ++pos;
-                continue;
-            }
-            if (pos > textFrom)
-                tokens.push_back(Token{Token::Text, textFrom, pos, {}, {}, false});
-            ++pos;
-            tokens.push_back(Tag());
-            textFrom = pos;
-        }
-        if (len > textFrom)
-            tokens.push_back(Token{Token::Text, textFrom, len, {}, {}, false});
-        return tokens;
-    }
-
-private:
-    bool HasPrefix(QChar c) const { return pos < len && txt.at(pos) == c; }
-    void EatSpace()
-    {
-        while (pos < len && IsSpace(txt.at(pos)))
-            ++pos;
-    }
-
-    // Qt's parseWord, without decoding entities: `quoted` says how the word was written and
-    // `raw` holds its characters (single-quoted words with their \' escapes resolved).
-    struct Word
-    {
-        QString raw;
-        char quote = 0;
-    };
-    Word ParseWord()
-    {
-        Word word;
-        if (HasPrefix(u'"')) {
-            word.quote = '"';
-            const qsizetype from = ++pos;
-            while (pos < len && txt.at(pos) != u'"')
-                ++pos;
-            word.raw = txt.mid(from, pos - from);
-            if (pos < len)
-                ++pos;
-        } else if (HasPrefix(u'\'')) {
-            word.quote = '\'';
-            ++pos;
-            while (pos < len) {
-                const QChar c = txt.at(pos++);
-                if (c == u'\\' && pos < len && txt.at(pos) == u'\'') {
-                    word.raw += u'\'';
-                    ++pos;
-                } else if (c == u'\'') {
-                    break;
-                } else {
-                    word.raw += c;
-                }
-            }
-        } else {
-            const qsizetype from = pos;
-            while (pos < len) {
-                const QChar c = txt.at(pos++);
-                if (c == u'>' || (c == u'/' && pos < len && txt.at(pos) == u'>') || c == u'<' ||
-                    c == u'=' || IsSpace(c)) {
-                    --pos;
-                    break;
-                }
-            }
-            word.raw = txt.mid(from, pos - from);
-        }
-        return word;
-    }
-
-    Token Tag()
-    {
-        Token token;
-        EatSpace();
-        if (HasPrefix(u'!')) {
-            ++pos;
-            if (pos + 1 < len && txt.at(pos) == u'-' && txt.at(pos + 1) == u'-') {
-                pos += 2;
-                const qsizetype end = txt.indexOf("-->"_L1, pos);
-                pos = end >= 0 ? end + 3 : len;
-            } else {
-                while (pos < len && txt.at(pos++) != u'>') {
-                }
-            }
-            token.kind = Token::Declaration;
-            return token;
-        }
-        if (HasPrefix(u'/')) {
-            ++pos;
-            const Word word = ParseWord();
-            const QString name = word.raw.trimmed();
-            if (!word.quote && IsPlainName(name))
-                token.name = name.toLower();
-            while (pos < len && txt.at(pos++) != u'>') {
-            }
-            token.kind = Token::Close;
-            return token;
-        }
-        token.kind = Token::Open;
-        const Word name = ParseWord();
-        if (!name.quote && IsPlainName(name.raw))
-            token.name = name.raw.toLower();
-        // Qt's parseAttributes.
-        while (pos < len) {
-            EatSpace();
-            if (HasPrefix(u'>') || HasPrefix(u'/'))
-                break;
-            const Word key = ParseWord();
-            if (key.raw.isEmpty())
-                break;
-            Attribute attribute;
-            attribute.key = key.raw.toLower();
-            attribute.bare = true;
-            EatSpace();
-            bool plainKey = !key.quote && IsPlainName(key.raw);
-            if (HasPrefix(u'=')) {
-                ++pos;
-                EatSpace();
-                const Word value = ParseWord();
-                attribute.bare = false;
-                if (value.quote == '\'') {
-                    // No entities in single quotes: encode the two characters that would be
-                    // read differently in double quotes.
-                    attribute.value = value.raw;
-                    attribute.value.replace(u'&', u"&amp;"_s);
-                    attribute.value.replace(u'"', u"&quot;"_s);
-                } else {
-                    attribute.value = value.raw;
-                    attribute.value.replace(u'"', u"&quot;"_s);
-                }
-                if (value.raw.isEmpty())
-                    plainKey = false; // Qt drops attributes with an empty value
-            }
-            if (plainKey)
-                token.attributes.push_back(std::move(attribute));
-        }
-        // Qt's end of a tag: everything up to '>', a '/' on the way closes it.
-        while (pos < len && txt.at(pos) != u'>') {
-            if (txt.at(pos) == u'/')
-                token.selfClosed = true;
-            ++pos;
-        }
-        ++pos;
-        return token;
-    }
-
-    const QString& txt;
-    const qsizetype len;
-    qsizetype pos = 0;
-};
 
 // A span value as a number, when it is one written plainly; otherwise 0 (the attribute is then
 // left out, and Qt uses 1).
@@ -382,21 +176,8 @@ void WriteAttributes(QString& out, const Token& t)
     }
 }
 
-// How many style sheet selectors the document may keep: none when Qt's matching of them over
-// its nesting would not stay bounded.
-int SheetSelectorsAllowed(const std::vector<Token>& tokens)
-{
-    CHtmlNesting nesting;
-    for (const Token& t : tokens) {
-        if (t.kind == Token::Open && !t.name.isEmpty())
-            nesting.Open(t.name, t.selfClosed);
-        else if (t.kind == Token::Close && !t.name.isEmpty())
-            nesting.Close(t.name);
-    }
-    return nesting.Steps() <= CHtmlNesting::kMaxSheetSteps ? StyleBounds::kMaxSheetSelectors : 0;
-}
-
-QString Write(const QString& html, const std::vector<Token>& tokens, bool flatten)
+// `sheets` false writes every style sheet empty.
+QString Write(const QString& html, const std::vector<Token>& tokens, bool flatten, bool sheets)
 {
     QString out;
     out.reserve(html.size() + html.size() / 8);
@@ -404,7 +185,7 @@ QString Write(const QString& html, const std::vector<Token>& tokens, bool flatte
     // it add nothing); it is written bounded.
     bool inSheet = false;
     QString sheet;
-    int selectorsLeft = SheetSelectorsAllowed(tokens);
+    int selectorsLeft = sheets ? StyleBounds::kMaxSheetSelectors : 0;
     for (const Token& t : tokens) {
         if (inSheet) {
             if (t.kind == Token::Text) {
@@ -495,6 +276,17 @@ TableShape MeasureDocument(const QTextDocument& doc)
     return shape;
 }
 
+// Written as Write writes it, with the style sheets kept only while Qt's matching of them over
+// the nesting of what is written stays within HtmlNesting::kMaxSheetSteps. Measured on the
+// output, so that bounding the output again decides the same.
+QString WriteBounded(const QString& html, const std::vector<Token>& tokens, bool flatten)
+{
+    QString out = Write(html, tokens, flatten, true);
+    if (NestingSteps(html::Tokenize(out)) > HtmlNesting::kMaxSheetSteps)
+        out = Write(html, tokens, flatten, false);
+    return out;
+}
+
 } // namespace
 
 // ---- CHtmlDocument
@@ -576,15 +368,15 @@ QImage CHtmlDocument::DecodeDataImage(const QUrl& url)
 
 QString BoundedHtml(const QString& html)
 {
-    const std::vector<Token> tokens = HtmlTokenizer(html).Tokens();
+    const std::vector<Token> tokens = html::Tokenize(html);
     if (!WithinBounds(Measure(tokens)))
-        return Write(html, tokens, true);
-    QString out = Write(html, tokens, false);
+        return WriteBounded(html, tokens, true);
+    QString out = WriteBounded(html, tokens, false);
     if (HasTableTags(tokens)) {
         CParseOnlyDocument scratch;
         scratch.setHtml(out);
         if (!WithinBounds(MeasureDocument(scratch)))
-            return Write(html, tokens, true);
+            return WriteBounded(html, tokens, true);
     }
     return out;
 }

@@ -2,39 +2,34 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "platform/HtmlNesting.h"
 
-#include <QLatin1StringView>
+#include <QString>
 
 #include <algorithm>
 #include <iterator>
 
 namespace vt {
-namespace {
 
-bool IsVoid(QStringView name)
+qint64 NestingSteps(const std::vector<html::Token>& tokens)
 {
-    static constexpr QLatin1StringView tags[] = {
-        QLatin1StringView("br"),    QLatin1StringView("img"),  QLatin1StringView("hr"),
-        QLatin1StringView("meta"),  QLatin1StringView("link"), QLatin1StringView("base"),
-        QLatin1StringView("input"), QLatin1StringView("col"),  QLatin1StringView("area"),
-        QLatin1StringView("param"), QLatin1StringView("wbr"),  QLatin1StringView("source")};
-    return std::any_of(std::begin(tags), std::end(tags),
-                       [&](QLatin1StringView t) { return name == t; });
-}
-
-} // namespace
-
-void CHtmlNesting::Open(QStringView name, bool selfClosed)
-{
-    steps += qint64(open.size()) + 1;
-    if (!selfClosed && !IsVoid(name))
-        open.push_back(name.toString());
-}
-
-void CHtmlNesting::Close(QStringView name)
-{
-    const auto it = std::find(open.rbegin(), open.rend(), name);
-    if (it != open.rend())
-        open.erase(std::prev(it.base()), open.end());
+    std::vector<QString> open;
+    qint64 steps = 0;
+    for (const html::Token& t : tokens) {
+        if (t.name.isEmpty())
+            continue;
+        if (t.kind == html::Token::Open) {
+            steps += qint64(open.size()) + 1;
+            // The elements Qt's parser never gives children.
+            const bool empty =
+                t.name == u"br" || t.name == u"img" || t.name == u"hr" || t.name == u"meta";
+            if (!t.selfClosed && !empty)
+                open.push_back(t.name);
+        } else if (t.kind == html::Token::Close) {
+            const auto it = std::find(open.rbegin(), open.rend(), t.name);
+            if (it != open.rend())
+                open.erase(std::prev(it.base()), open.end());
+        }
+    }
+    return steps;
 }
 
 } // namespace vt

@@ -114,6 +114,12 @@ TEST(BoundedStyle, StyleWithUnboundedWorkIsBoundedBeforeQtSeesIt)
         {"deep nesting behind end tags of elements never opened",
          u"<style>b{color:red}</style>"_s + Repeat(u"<div></i>"_s, 490) + u"a"_s,
          u"<style></style>"_s, u"color"_s},
+        // Measured on what Qt reads: here the sheet's own end tag, written where the dropped tag
+        // was, leaves the <b> open around the <i>.
+        {"deep nesting once a dropped tag ends the sheet",
+         u"<style>b{color:red}</x}>"_s + Repeat(u"<b>"_s, 150) + u"</style>"_s +
+             Repeat(u"<i>"_s, 60) + u"a"_s,
+         u"<style></style>"_s, u"color"_s},
         {"universal, child and sibling rules",
          u"<style>* b{color:red} *{color:red} q>b{color:red} q+b{x:y} q~b{color:red} "
          u"b[x]{color:red} b:hover{color:red}</style>"_s +
