@@ -42,7 +42,7 @@ QImage CCountryHeader::FlagImage(int index) const
 {
     if (!db || index < 0 || index >= db->CountryCount())
         return {};
-    const QString flags = CompanionFile(db->Locate(), u"Flags");
+    const QString flags = CompanionFile(db->Locate(), DbFile::Flags);
     if (flags.isEmpty())
         return {};
     const std::optional<QByteArray> bitmap = CMapDb::ReadFlag(flags, index + 1, db->CountryCount());

@@ -26,88 +26,6 @@ QString NoDataName()
 
 } // namespace
 
-qint32 CountryDbIndex::Word(int w) const
-{
-    if (w < 0 || w >= kWordCount)
-        return 0;
-    return ReadLe32(bytes.data() + qsizetype(w) * 4);
-}
-
-qint32 CountryDbIndex::DataWord(int row, int column) const
-{
-    if (row < 0 || row >= kDataRows || column < 0 || column >= kDataColumns)
-        return 0;
-    return Word(kDataWord + kDataColumns * row + column);
-}
-
-int CountryDbIndex::CountryCount() const
-{
-    const qint32 stored = StoredCountryCount();
-    return stored < 1 ? kMaxCountries : std::min<qint32>(stored, kMaxCountries);
-}
-
-int CountryDbIndex::CategoryCount() const
-{
-    const qint32 stored = StoredCategoryCount();
-    return stored < 1 ? kMaxCategories : std::min<qint32>(stored, kMaxCategories);
-}
-
-int CountryDbIndex::SubcategoryTotal() const
-{
-    return std::clamp<qint32>(StoredSubcategoryTotal(), 0, kMaxSubcategories);
-}
-
-namespace {
-
-// Entry i of the offset table that starts at `word` spans word + i … word + i + 1.
-RecordSpan TableSpan(const CountryDbIndex& index, int word, int i, int entries)
-{
-    if (i < 1 || i > entries)
-        return {};
-    const qint32 start = index.Word(word + i);
-    return {start, qint64(index.Word(word + i + 1)) - start};
-}
-
-RecordSpan SpanTo(qint32 start, qint32 end)
-{
-    return {start, qint64(end) - start};
-}
-
-} // namespace
-
-RecordSpan CountryDbIndex::NameSpan(int country) const
-{
-    return TableSpan(*this, kNameWord, country, kMaxCountries);
-}
-
-RecordSpan CountryDbIndex::CategorySpan(int category) const
-{
-    return TableSpan(*this, kCategoryWord, category, kMaxCategories);
-}
-
-RecordSpan CountryDbIndex::SubcategorySpan(int subcategory) const
-{
-    return TableSpan(*this, kSubcategoryWord, subcategory, kMaxSubcategories);
-}
-
-RecordSpan CountryDbIndex::DataSpan(int country, int subcategory) const
-{
-    const int count = CountryCount();
-    const int total = SubcategoryTotal();
-    if (country < 1 || country > count || subcategory < 1 || subcategory > kMaxSubcategories)
-        return {};
-    const qint32 start = DataWord(country, subcategory);
-    if (subcategory != total) {
-        // The next column of the same row; past the last column there is no record end.
-        if (subcategory + 1 >= kDataColumns)
-            return {start, 0};
-        return SpanTo(start, DataWord(country, subcategory + 1));
-    }
-    if (country != count)
-        return SpanTo(start, DataWord(country + 1, 1));
-    return SpanTo(start, DataWord(0, 1));
-}
-
 CCountryDb::CCountryDb() : index(std::make_unique<CountryDbIndex>()) {}
 
 CCountryDb::CCountryDb(QString path)
@@ -119,7 +37,7 @@ CCountryDb::~CCountryDb() = default;
 
 QString CCountryDb::Locate() const
 {
-    return fixedPath.isEmpty() ? FindDataFile(QString::fromUtf16(kCountryDbPattern)) : fixedPath;
+    return fixedPath.isEmpty() ? FindDataFile(DbFilePattern(DbFile::Data)) : fixedPath;
 }
 
 int CCountryDb::Open(OpenFailure* failure)
@@ -165,8 +83,7 @@ int CCountryDb::SubcategoryTotal() const
 
 bool CCountryDb::ReadRecord(CRecordFile& file, RecordSpan span, std::span<char> field)
 {
-    const auto out = InflateRecord(file, span, field.data(), qsizetype(field.size()), 0,
-                                   CountryDbIndex::RecordAreaEnd(file.Size()));
+    const auto out = CountryRecordArea(file).Inflate(span, field.data(), qsizetype(field.size()));
     return out && (out->complete || out->cut || out->produced > 0);
 }
 
@@ -176,33 +93,22 @@ QStringList CCountryDb::ReadCountryNames() const
     QStringList names;
     names.reserve(count);
     CRecordFile file(Locate());
-    // The names lie back to back from the start of the file and are read in sequence: each is
-    // read from where the previous one ended, its length taken from the offset table. A name
-    // that cannot be read still moves the position on by its length.
-    qint64 position = 0;
-    for (int i = 1; i <= count; ++i) {
-        const RecordSpan span = Saturated(index->NameSpan(i));
-        if (span.length < 1) {
-            names.append(NoDataName());
-            continue;
-        }
+    // A name that cannot be read still moves the position on by its length (NameSpansAsRead).
+    for (const RecordSpan& span : index->NameSpansAsRead()) {
         std::array<char, kNameCapacity> field;
-        const bool read = ReadRecord(file, {position, span.length}, field);
-        position += span.length;
-        names.append(read ? Widen(QByteArrayView(field.data(), field.size())) : NoDataName());
+        names.append(span.length > 0 && ReadRecord(file, span, field)
+                         ? Widen(QByteArrayView(field.data(), field.size()))
+                         : NoDataName());
     }
     return names;
 }
 
 std::optional<QString> CCountryDb::CountryCode(int country) const
 {
-    if (country < 1 || country > kMaxCountries)
+    const CountryDbIndex::Code slot = index->CodeOf(country);
+    if (!slot.Present())
         return std::nullopt;
-    const qsizetype at = CountryDbIndex::kCodeByte + 2 * qsizetype(country);
-    if (index->bytes[at] == 0)
-        return std::nullopt;
-    const QChar code[2] = {QChar(char16_t(index->bytes[at])),
-                           QChar(char16_t(index->bytes[at + 1]))};
+    const QChar code[2] = {QChar(char16_t(slot.first)), QChar(char16_t(slot.second))};
     return QString(code, 2);
 }
 
@@ -219,10 +125,9 @@ CategoryRecord CCountryDb::ReadCategoryFrom(CRecordFile& file, int category) con
         out.name = NoDataName();
         return out;
     }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(field.data());
-    out.name = Widen(QByteArrayView(field.data(), kCategoryNameBytes));
-    out.subcategoryCount =
-        std::clamp<qint32>(ReadLe32(bytes + kCategoryNameBytes), 0, kMaxSubcategories);
+    const CategoryFields fields = ParseCategoryRecord(QByteArrayView(field.data(), field.size()));
+    out.name = Widen(fields.name);
+    out.subcategoryCount = SubcategoriesOf(1, fields.storedCount).count;
     return out;
 }
 
@@ -258,8 +163,8 @@ std::vector<TreeCategory> CCountryDb::ReadTree() const
         TreeCategory category;
         category.name = record.name;
         category.firstSubcategory = next;
-        const int count = std::min(record.subcategoryCount, kMaxSubcategories + 1 - next);
-        for (int k = 0; k < count; ++k)
+        const SubcategoryRange range = SubcategoriesOf(next, record.subcategoryCount);
+        for (int k = 0; k < range.count; ++k)
             category.subcategoryNames.append(ReadSubcategoryFrom(file, next++));
         tree.push_back(std::move(category));
     }

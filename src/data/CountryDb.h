@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #pragma once
 
+#include "data/DbFormat.h"
 #include "data/RecordFile.h"
 
 #include <QString>
@@ -15,71 +16,9 @@
 
 namespace vt {
 
-// Capacities of the country database's fixed tables.
-inline constexpr int kMaxCountries = 268;
-inline constexpr int kMaxCategories = 9;
-inline constexpr int kMaxSubcategories = 127;
-
-// Decompression capacity of each record kind, in bytes.
-inline constexpr qsizetype kNameCapacity = 48;
-inline constexpr qsizetype kCategoryCapacity = 28;
-inline constexpr qsizetype kCategoryNameBytes = 24; // the rest is the int32 subcategory count
-inline constexpr qsizetype kSubcategoryCapacity = 56;
-inline constexpr qsizetype kDataTextCapacity = 4500;
-
 // Texts of empty records.
 inline constexpr char16_t kNoDataName[] = u"No Data.";
 inline constexpr char16_t kNoDataText[] = u"No Data";
-
-// The index block: the last 139908 bytes of the country database, read once at start-up.
-// "Word w" is the little-endian int32 at byte 4·w.
-struct CountryDbIndex
-{
-    static constexpr qsizetype kSize = 139908;
-    static constexpr int kWordCount = 34842; // words 0 … 34841 precede the code slots
-    static constexpr int kCountryCountWord = 0;
-    static constexpr int kNameWord = 0; // name i spans word i … word i+1
-    static constexpr int kCategoryCountWord = 270;
-    static constexpr int kCategoryWord = 270; // category j spans word 270+j … 271+j
-    static constexpr int kSubcategoryTotalWord = 281;
-    static constexpr int kSubcategoryWord = 281; // subcategory s spans word 281+s … 282+s
-    static constexpr int kDataWord = 410;        // row r, column k is word 410 + 128·r + k
-    static constexpr int kDataColumns = 128;
-    static constexpr int kDataRows = 269;
-    static constexpr qsizetype kCodeByte = 139368; // code slot i at byte 139368 + 2·i
-
-    std::array<unsigned char, kSize> bytes{};
-
-    // Records lie between the start of a file of `fileSize` bytes and its index block; this is
-    // the end of that area (negative when the file is too short to hold the index).
-    static qint64 RecordAreaEnd(qint64 fileSize) { return fileSize - kSize; }
-
-    // Word w, or 0 for a w outside the word area.
-    qint32 Word(int w) const;
-    // Word of the data table at row r, column k (0 outside the table).
-    qint32 DataWord(int row, int column) const;
-
-    // The counts as stored, and as every reader uses them: a stored country or category count
-    // below 1 means the table's capacity and one above it is cut to it; the subcategory total
-    // is clamped to 0 … 127.
-    qint32 StoredCountryCount() const { return Word(kCountryCountWord); }
-    qint32 StoredCategoryCount() const { return Word(kCategoryCountWord); }
-    qint32 StoredSubcategoryTotal() const { return Word(kSubcategoryTotalWord); }
-    int CountryCount() const;
-    int CategoryCount() const;
-    int SubcategoryTotal() const;
-
-    // The span from a table's entry to the next entry (1-based numbers; the length is the
-    // exact difference of the two stored words, negative when the record ends before it
-    // starts). Numbers outside a table give {0, 0}.
-    RecordSpan NameSpan(int country) const;
-    RecordSpan CategorySpan(int category) const;
-    RecordSpan SubcategorySpan(int subcategory) const;
-    // The data record of (country, subcategory) under the effective counts: it ends at the next
-    // column of its row; the last subcategory's record ends at the next row's first, the last
-    // country's at row 0's. Numbers outside the counts give {0, 0}, as does the last column.
-    RecordSpan DataSpan(int country, int subcategory) const;
-};
 
 enum class OpenFailure
 {

@@ -230,15 +230,14 @@ int MakeFolder(const QString& folder, QString* failedAt)
     return 0;
 }
 
-QString CompanionFile(const QString& dataPath, QStringView kind)
+QString CompanionFile(const QString& path, DbFile file)
 {
-    const qsizetype slash = dataPath.lastIndexOf(u'/');
-    const QString folder = slash < 0 ? QStringLiteral(".") : dataPath.left(slash + 1);
-    const QString name = dataPath.mid(slash + 1);
-    constexpr QStringView kDataEnd = u"Data.cdb";
-    if (!MatchesPattern(name, QString::fromUtf16(kCountryDbPattern)) || kind.isEmpty())
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
+    const auto parts = ParseDbFileName(path.mid(slash + 1));
+    if (!parts)
         return {};
-    const QString wanted = name.left(name.size() - kDataEnd.size()) + kind + u".cdb";
+    const QString wanted = DbFileName(parts->name, file);
     return FirstEntry(folder, [&wanted](const QString& entry) {
         return entry.compare(wanted, Qt::CaseInsensitive) == 0;
     });
@@ -246,8 +245,8 @@ QString CompanionFile(const QString& dataPath, QStringView kind)
 
 QString MapDbFor(const QString& dataPath)
 {
-    const QString own = CompanionFile(dataPath, u"Maps");
-    return own.isEmpty() ? FindDataFile(QString::fromUtf16(kMapDbPattern)) : own;
+    const QString own = CompanionFile(dataPath, DbFile::Maps);
+    return own.isEmpty() ? FindDataFile(DbFilePattern(DbFile::Maps)) : own;
 }
 
 std::optional<QString> BookmarkFolder()

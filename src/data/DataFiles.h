@@ -2,17 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #pragma once
 
+#include "data/DbFormat.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace vt {
 
-// Name patterns of the data files. A database is VT<X>Data.cdb with VT<X>Maps.cdb and,
-// optionally, VT<X>Flags.cdb in the same folder.
-inline constexpr char16_t kCountryDbPattern[] = u"VT*Data.cdb";
-inline constexpr char16_t kMapDbPattern[] = u"VT*Maps.cdb";
-inline constexpr char16_t kFlagDbPattern[] = u"VT*Flags.cdb";
+// A database is VT<X>Data.cdb with VT<X>Maps.cdb and, optionally, VT<X>Flags.cdb in the same
+// folder (DbFormat.h names them).
 inline constexpr char16_t kBookmarkFileName[] = u"bookmark.dat";
 inline constexpr char16_t kMapBitmapStem[] = u"sample";
 
@@ -51,11 +50,11 @@ QString MakeProgramPath(const QString& name);
 // then fails. A pattern holding '/' matches nothing. Nothing is remembered between calls.
 QString FindDataFile(const QString& pattern);
 
-// The file of the same database as the Data file at `dataPath`: for ".../VT<X>Data.cdb" and
-// `kind` "Maps" the entry ".../VT<X>Maps.cdb", letter case ignored as in FindDataFile (the
-// first match in byte order when several differ only in case). Empty when `dataPath` is not
-// named VT<X>Data.cdb or its folder holds no such entry.
-QString CompanionFile(const QString& dataPath, QStringView kind);
+// The file of the same database as the file at `path`: for ".../VT<X>Data.cdb" (or …Maps.cdb,
+// …Flags.cdb) and `file` Maps the entry ".../VT<X>Maps.cdb", letter case ignored as in
+// FindDataFile (the first match in byte order when several differ only in case). Empty when
+// `path` is not named VT<X>{Data,Maps,Flags}.cdb or its folder holds no such entry.
+QString CompanionFile(const QString& path, DbFile file);
 
 // The map database to use with the Data file at `dataPath`: its companion "Maps" file, or,
 // only when there is none, FindDataFile("VT*Maps.cdb").

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <limits>
+#include <memory>
 
 namespace vt {
 
@@ -31,16 +32,6 @@ qint64 AppendRecord(QByteArray& file, const RecordBytes& record, int level)
     if (record)
         file.append(Deflate(*record, level));
     return start;
-}
-
-void PutWord(QByteArray& block, qsizetype word, qint64 value)
-{
-    const auto v = quint32(qint32(value));
-    char* p = block.data() + word * 4;
-    p[0] = char(v & 0xff);
-    p[1] = char((v >> 8) & 0xff);
-    p[2] = char((v >> 16) & 0xff);
-    p[3] = char((v >> 24) & 0xff);
 }
 
 int SubcategoryTotalOf(const DatabaseSource& source)
@@ -101,33 +92,31 @@ std::optional<QByteArray> BuildCountryDb(const DatabaseSource& source, QString* 
     const int total = SubcategoryTotalOf(source);
 
     QByteArray file;
-    QByteArray block(CountryDbIndex::kSize, '\0');
+    // Built in place: a full index block is too large for the stack.
+    auto block = std::make_unique<CountryDbIndex>();
     using I = CountryDbIndex;
+    const auto put = [&block](int word, qint64 value) { block->SetWord(word, qint32(value)); };
 
     for (int i = 1; i <= countryCount; ++i)
-        PutWord(block, I::kNameWord + i,
-                AppendRecord(file, source.countries[size_t(i - 1)].name, source.compressionLevel));
-    PutWord(block, I::kNameWord + countryCount + 1, file.size());
+        put(I::kNameWord + i,
+            AppendRecord(file, source.countries[size_t(i - 1)].name, source.compressionLevel));
+    put(I::kNameWord + countryCount + 1, file.size());
 
     for (int j = 1; j <= categoryCount; ++j) {
         const SourceCategory& category = source.categories[size_t(j - 1)];
         RecordBytes record;
-        if (category.name) {
-            QByteArray bytes = *category.name;
-            bytes.resize(kCategoryNameBytes, '\0');
-            AppendLe32(bytes, category.storedCount.value_or(qint32(category.subcategories.size())));
-            record = bytes;
-        }
-        PutWord(block, I::kCategoryWord + j, AppendRecord(file, record, source.compressionLevel));
+        if (category.name)
+            record = MakeCategoryRecord(*category.name, category.storedCount.value_or(
+                                                            qint32(category.subcategories.size())));
+        put(I::kCategoryWord + j, AppendRecord(file, record, source.compressionLevel));
     }
-    PutWord(block, I::kCategoryWord + categoryCount + 1, file.size());
+    put(I::kCategoryWord + categoryCount + 1, file.size());
 
     int s = 0;
     for (const SourceCategory& category : source.categories)
         for (const RecordBytes& name : category.subcategories)
-            PutWord(block, I::kSubcategoryWord + ++s,
-                    AppendRecord(file, name, source.compressionLevel));
-    PutWord(block, I::kSubcategoryWord + total + 1, file.size());
+            put(I::kSubcategoryWord + ++s, AppendRecord(file, name, source.compressionLevel));
+    put(I::kSubcategoryWord + total + 1, file.size());
 
     for (int n = 1; n <= countryCount; ++n) {
         const SourceCountry& country = source.countries[size_t(n - 1)];
@@ -135,23 +124,21 @@ std::optional<QByteArray> BuildCountryDb(const DatabaseSource& source, QString* 
             const RecordBytes none;
             const RecordBytes& text =
                 size_t(k) <= country.texts.size() ? country.texts[size_t(k - 1)] : none;
-            PutWord(block, I::kDataWord + I::kDataColumns * n + k,
-                    AppendRecord(file, text, source.compressionLevel));
+            put(I::kDataWord + I::kDataColumns * n + k,
+                AppendRecord(file, text, source.compressionLevel));
         }
     }
-    PutWord(block, I::kDataWord + 1, file.size()); // row 0, column 1: end of the last record
+    put(I::kDataWord + 1, file.size()); // row 0, column 1: end of the last record
 
-    PutWord(block, I::kCountryCountWord, source.storedCountryCount.value_or(countryCount));
-    PutWord(block, I::kCategoryCountWord, source.storedCategoryCount.value_or(categoryCount));
-    PutWord(block, I::kSubcategoryTotalWord, source.storedSubcategoryTotal.value_or(total));
+    put(I::kCountryCountWord, source.storedCountryCount.value_or(countryCount));
+    put(I::kCategoryCountWord, source.storedCategoryCount.value_or(categoryCount));
+    put(I::kSubcategoryTotalWord, source.storedSubcategoryTotal.value_or(total));
     for (int n = 1; n <= countryCount; ++n) {
         const QByteArray& code = source.countries[size_t(n - 1)].code;
-        if (code.size() == 2) {
-            block[I::kCodeByte + 2 * n] = code[0];
-            block[I::kCodeByte + 2 * n + 1] = code[1];
-        }
+        if (code.size() == 2)
+            block->SetCode(n, {uchar(code[0]), uchar(code[1])});
     }
-    file.append(block);
+    file.append(reinterpret_cast<const char*>(block->bytes.data()), I::kSize);
     if (!FitsOffsets(file, error))
         return std::nullopt;
     return file;
@@ -167,8 +154,8 @@ std::optional<QByteArray> BuildTableDb(const DatabaseSource& source,
     QByteArray file(kMapTableSize, '\0');
     QByteArray table(kMapTableSize, '\0');
     for (size_t k = 1; k <= source.countries.size(); ++k)
-        PutWord(table, qsizetype(k),
-                AppendRecord(file, source.countries[k - 1].*slot, source.compressionLevel));
+        WriteLe32(table.data() + 4 * k, qint32(AppendRecord(file, source.countries[k - 1].*slot,
+                                                            source.compressionLevel)));
     file.replace(0, kMapTableSize, table);
     if (!FitsOffsets(file, error))
         return std::nullopt;

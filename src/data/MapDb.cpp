@@ -3,6 +3,7 @@
 #include "data/MapDb.h"
 
 #include "data/DataFiles.h"
+#include "data/DbFormat.h"
 
 #include <QFile>
 
@@ -81,8 +82,7 @@ MapDecodeResult CMapDb::DecodeMap(const QString& mapDbPath, int k, int n, const 
     if (const auto table = ReadTable(file)) {
         const RecordSpan span = MapRecordSpan(*table, k, n, file.Size());
         // Records lie after the table; anything outside [1076, file end) is refused.
-        if (const auto out =
-                InflateRecord(file, span, bitmap.data(), kMapCapacity, kMapTableSize)) {
+        if (const auto out = MapRecordArea(file).Inflate(span, bitmap.data(), kMapCapacity)) {
             produced = out->produced;
             result.recordIntact = out->complete;
         }
@@ -108,7 +108,7 @@ std::optional<QByteArray> CMapDb::ReadFlag(const QString& flagDbPath, int k, int
     const RecordSpan span = MapRecordSpan(*table, k, n, file.Size());
     if (span.length > kFlagRecordLimit)
         return std::nullopt;
-    const auto record = file.Read(span.offset, span.length, kMapTableSize);
+    const auto record = MapRecordArea(file).Read(span);
     if (!record)
         return std::nullopt;
     Inflated flag = Inflate(*record, kFlagCapacity);

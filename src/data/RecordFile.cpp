@@ -310,19 +310,4 @@ QByteArray Deflate(QByteArrayView bytes, int level)
     return out;
 }
 
-qint32 ReadLe32(const unsigned char* p)
-{
-    const quint32 v =
-        quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
-    return qint32(v);
-}
-
-void AppendLe32(QByteArray& out, qint32 value)
-{
-    const auto v = quint32(value);
-    const char bytes[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff),
-                           char((v >> 24) & 0xff)};
-    out.append(bytes, 4);
-}
-
 } // namespace vt

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #pragma once
 
+#include "data/LittleEndian.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -118,6 +120,36 @@ std::optional<InflateResult> InflateRecord(CRecordFile& file, RecordSpan span, c
                                            qsizetype capacity, qint64 first = 0,
                                            qint64 end = std::numeric_limits<qint64>::max());
 
+// The part [first, end) of an opened file that holds its records. Every read through it has
+// the checks of CRecordFile::Read against that area.
+class CRecordArea final
+{
+public:
+    CRecordArea(CRecordFile& source, qint64 areaFirst, qint64 areaEnd)
+        : file(&source), first(areaFirst), end(areaEnd)
+    {
+    }
+    CRecordFile& File() const { return *file; }
+    qint64 First() const { return first; }
+    qint64 End() const { return end; }
+
+    bool Holds(RecordSpan span) const { return file->Holds(span.offset, span.length, first, end); }
+    std::optional<QByteArray> Read(RecordSpan span) const
+    {
+        return file->Read(span.offset, span.length, first, end);
+    }
+    // InflateRecord inside the area.
+    std::optional<InflateResult> Inflate(RecordSpan span, char* out, qsizetype capacity) const
+    {
+        return InflateRecord(*file, span, out, capacity, first, end);
+    }
+
+private:
+    CRecordFile* file;
+    qint64 first;
+    qint64 end;
+};
+
 // The calling thread's zlib inflater (RFC 1950), reset for a new stream with no input or output
 // set; null when zlib could not be set up. Valid until the thread's next call; never pass it to
 // inflateEnd. Readers that feed a record in pieces use it instead of setting zlib up per record.
@@ -126,9 +158,5 @@ z_stream_s* FreshInflater();
 // Compresses `bytes` as one zlib stream at `level` (0 … 9; the writers use 9), with zlib's
 // default window and strategy: deterministic for the same input and level.
 QByteArray Deflate(QByteArrayView bytes, int level = 9);
-
-// 32-bit little-endian integers as the data files store them.
-qint32 ReadLe32(const unsigned char* p);
-void AppendLe32(QByteArray& out, qint32 value);
 
 } // namespace vt

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #pragma once
 
+#include "data/LittleEndian.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -93,20 +95,8 @@ struct ScreenRef final
     bool operator==(const ScreenRef&) const = default;
 
 private:
-    static std::int32_t GetLe(const unsigned char (&b)[4])
-    {
-        const std::uint32_t u = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
-                                std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
-        return static_cast<std::int32_t>(u);
-    }
-    static void SetLe(unsigned char (&b)[4], std::int32_t value)
-    {
-        const auto u = static_cast<std::uint32_t>(value);
-        b[0] = static_cast<unsigned char>(u);
-        b[1] = static_cast<unsigned char>(u >> 8);
-        b[2] = static_cast<unsigned char>(u >> 16);
-        b[3] = static_cast<unsigned char>(u >> 24);
-    }
+    static std::int32_t GetLe(const unsigned char (&b)[4]) { return ReadLe32(b); }
+    static void SetLe(unsigned char (&b)[4], std::int32_t value) { WriteLe32(b, value); }
 };
 
 static_assert(sizeof(ScreenRef) == ScreenRef::kSize);

@@ -123,8 +123,9 @@ TEST_F(FindDataFileTest, MissingOrEmptyPlacesAreSkipped)
     EXPECT_EQ(vt::FindDataFile(QStringLiteral("../vantorel/VT*Data.cdb")), QString());
 }
 
-// The files of one database: VT<X>Maps.cdb / VT<X>Flags.cdb beside VT<X>Data.cdb, any case.
-TEST_F(FindDataFileTest, CompanionFilesBelongToTheDataFilesDatabase)
+// The files of one database: VT<X>Data.cdb, VT<X>Maps.cdb and VT<X>Flags.cdb side by side, any
+// case.
+TEST_F(FindDataFileTest, CompanionFilesBelongToOneDatabase)
 {
     Touch(program + u"/VTAtlasData.cdb");
     Touch(program + u"/VTAtlasMaps.cdb");
@@ -132,23 +133,26 @@ TEST_F(FindDataFileTest, CompanionFilesBelongToTheDataFilesDatabase)
     Touch(program + u"/VTWorldFlags.cdb");
     Touch(user + u"/vtmineDATA.cdb");
     Touch(user + u"/VTMINEflags.CDB");
+    using vt::DbFile;
     struct Case
     {
-        QString data;
-        const char16_t* kind;
+        QString path;
+        DbFile file;
         QString expected;
     };
     const Case cases[] = {
-        {program + u"/VTAtlasData.cdb", u"Maps", program + u"/VTAtlasMaps.cdb"},
-        {program + u"/VTAtlasData.cdb", u"Flags", QString()}, // never another database's
-        {user + u"/vtmineDATA.cdb", u"Flags", user + u"/VTMINEflags.CDB"},
-        {user + u"/vtmineDATA.cdb", u"Maps", QString()},
-        {program + u"/VTWorldMaps.cdb", u"Flags", QString()}, // not a Data file
-        {QString(), u"Maps", QString()},
+        {program + u"/VTAtlasData.cdb", DbFile::Maps, program + u"/VTAtlasMaps.cdb"},
+        {program + u"/VTAtlasData.cdb", DbFile::Flags, QString()}, // never another database's
+        {user + u"/vtmineDATA.cdb", DbFile::Flags, user + u"/VTMINEflags.CDB"},
+        {user + u"/vtmineDATA.cdb", DbFile::Maps, QString()},
+        {program + u"/VTWorldMaps.cdb", DbFile::Flags, program + u"/VTWorldFlags.cdb"},
+        {program + u"/VTAtlasMaps.cdb", DbFile::Data, program + u"/VTAtlasData.cdb"},
+        {program + u"/AtlasMaps.cdb", DbFile::Data, QString()}, // not a database's file name
+        {QString(), DbFile::Maps, QString()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString(c.data + u" " + QString::fromUtf16(c.kind)).toStdString());
-        EXPECT_EQ(vt::CompanionFile(c.data, QString::fromUtf16(c.kind)), c.expected);
+        SCOPED_TRACE(QString(c.path + u" " + QString::number(int(c.file))).toStdString());
+        EXPECT_EQ(vt::CompanionFile(c.path, c.file), c.expected);
     }
     // The map database: its own, else the search (which finds VTAtlasMaps.cdb first).
     EXPECT_EQ(vt::MapDbFor(user + u"/vtmineDATA.cdb"), program + u"/VTAtlasMaps.cdb");

@@ -126,7 +126,7 @@ int main(int argc, char** argv)
             {.programFolder = folder, .runtimeFolder = tmp.filePath(u"run"_qs)});
         CCountryDb db;
         const int n = db.Open();
-        const QString mapsPath = FindDataFile(QString::fromUtf16(kMapDbPattern));
+        const QString mapsPath = FindDataFile(DbFilePattern(DbFile::Maps));
         int largest = -1;
         qint64 largestArea = 0;
         QSize largestSize;

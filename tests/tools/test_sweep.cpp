@@ -3,11 +3,12 @@
 //
 // Damages a small fixture byte by byte and by truncation, and runs every reader and the
 // verifier over each damaged file: none may crash, read outside the file or give more than a
-// record kind can hold.
+// record kind can hold, and the program and vtdb must read every record in the same place.
 #include "Extract.h"
 #include "Inspect.h"
 #include "data/CountryDb.h"
 #include "data/MapDb.h"
+#include "data/Text.h"
 #include "support/FixtureDb.h"
 #include "support/ReadWatch.h"
 #include "support/TempDir.h"
@@ -43,12 +44,6 @@ protected:
     vt::test::FixtureFiles files = vt::test::MakeFixtureDb(dir.Path());
 };
 
-QByteArray Load(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void Patch(const QString& path, qint64 offset, const QByteArray& bytes)
 {
     QFile file(path);
@@ -62,6 +57,12 @@ void Replace(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray Load(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Every country-database reader, with the results checked against the capacities.
@@ -99,6 +100,85 @@ void ReadEverything(const QString& path, qint64 fileSize)
         db.CountryCode(n);
     }
     ASSERT_LE(db.ReadSubcategoryName(total).size(), 2 * vt::kSubcategoryCapacity);
+}
+
+// The program and vtdb read each record of a country database in the same place: a record
+// vtdb finds readable shows in the program as its bytes, any other as "No Data." / "No Data",
+// the categories hold the same subcategories, and verify names every record that is neither
+// sound nor empty.
+void ExpectSameReading(const QString& path)
+{
+    vt::CCountryDb db(path);
+    if (db.Open() == 0)
+        return;
+    vt::CRecordFile file(path);
+    const vt::CRecordArea area = vt::CountryRecordArea(file);
+    const QString verify = vt::vtdb::VerifyCountryDb(path).join(u'\n');
+    auto check = [&](const vt::RecordEntry& record) {
+        const vt::vtdb::RecordCheck r = vt::vtdb::CheckRecord(area, record);
+        if (r.state != vt::vtdb::RecordState::Fine && r.state != vt::vtdb::RecordState::Empty) {
+            const char16_t* table[] = {u"names", u"categories", u"subcategories", u"data"};
+            QString entry =
+                QString::fromUtf16(table[int(record.kind)]) + u' ' + QString::number(record.number);
+            if (record.kind == vt::RecordKind::DataText)
+                entry += u'/' + QString::number(record.subcategory);
+            EXPECT_TRUE(verify.contains(entry + u" at offset ")) << qPrintable(entry);
+        }
+        return r;
+    };
+    const QString noName = QString::fromUtf16(vt::kNoDataName);
+    const QStringList names = db.ReadCountryNames();
+    const auto tree = db.ReadTree();
+    int next = 1;
+    for (const vt::RecordEntry& record : vt::CountryDbRecords(db.Index())) {
+        const vt::vtdb::RecordCheck r = check(record);
+        const int n = record.number;
+        switch (record.kind) {
+        case vt::RecordKind::Name:
+            ASSERT_EQ(names[n - 1], r.Readable() ? vt::Widen(r.bytes) : noName) << "name " << n;
+            break;
+        case vt::RecordKind::Category: {
+            const vt::CategoryFields fields = vt::ParseCategoryRecord(r.bytes);
+            const vt::SubcategoryRange range =
+                vt::SubcategoriesOf(next, r.Readable() ? fields.storedCount : 0);
+            const vt::TreeCategory& category = tree[size_t(n - 1)];
+            ASSERT_EQ(category.name, r.Readable() ? vt::Widen(fields.name) : noName);
+            ASSERT_EQ(category.firstSubcategory, range.first) << "category " << n;
+            ASSERT_EQ(category.subcategoryNames.size(), range.count) << "category " << n;
+            for (int s = range.first; s < range.End(); ++s) {
+                const vt::vtdb::RecordCheck sub = vt::vtdb::CheckRecord(
+                    area, db.Index().SubcategorySpan(s), vt::kSubcategoryCapacity);
+                ASSERT_EQ(category.subcategoryNames[s - range.first],
+                          sub.Readable() ? vt::Widen(sub.bytes) : noName)
+                    << "subcategory " << s;
+            }
+            next = range.End();
+            break;
+        }
+        case vt::RecordKind::DataText:
+            ASSERT_EQ(db.ReadDataText(db.DataRecordSpan(n, record.subcategory)),
+                      r.Readable() ? vt::Widen(r.bytes) : QString::fromUtf16(vt::kNoDataText))
+                << "data " << n << '/' << record.subcategory;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The same for the maps: the program's bitmap is what vtdb decompresses.
+void ExpectSameMaps(const QString& path, const QString& out)
+{
+    vt::CRecordFile file(path);
+    const auto table = vt::CMapDb::ReadTable(file);
+    if (!table)
+        return;
+    for (const vt::RecordEntry& record : vt::MapDbRecords(*table, 3, file.Size())) {
+        ASSERT_EQ(vt::CMapDb::DecodeMap(path, record.number, 3, out).status,
+                  vt::MapDecodeStatus::Written);
+        EXPECT_EQ(Load(out), vt::vtdb::CheckRecord(vt::MapRecordArea(file), record).bytes)
+            << "map " << record.number;
+    }
 }
 
 void DecodeEveryMap(const QString& mapsPath, const QString& out)
@@ -140,6 +220,7 @@ TEST_F(SweepTest, DamagedCountryDatabase)
                 continue;
             Patch(path, at, QByteArray(1, value));
             ReadEverything(path, good.size());
+            ExpectSameReading(path);
             if (HasFatalFailure()) {
                 ADD_FAILURE() << "byte " << at << " set to " << int(uchar(value));
                 return;
@@ -154,6 +235,7 @@ TEST_F(SweepTest, DamagedCountryDatabase)
     for (qsizetype size = 0; size < good.size(); size += (size < indexStart + 64 ? 7 : 4001)) {
         Replace(path, good.left(size));
         ReadEverything(path, size);
+        ExpectSameReading(path);
         ASSERT_FALSE(HasFatalFailure()) << "cut to " << size;
         EXPECT_FALSE(vt::vtdb::VerifyCountryDb(path).isEmpty()) << "cut to " << size;
         vt::vtdb::InfoCountryDb(path);
@@ -179,6 +261,7 @@ TEST_F(SweepTest, DamagedMapDatabase)
                 continue;
             Patch(path, at, QByteArray(1, value));
             DecodeEveryMap(path, out);
+            ExpectSameMaps(path, out);
             ASSERT_FALSE(HasFatalFailure()) << "byte " << at;
             faultyFiles += vt::vtdb::VerifyMapDb(path, 3).isEmpty() ? 0 : 1;
             vt::vtdb::InfoMapDb(path, 3);
@@ -189,6 +272,7 @@ TEST_F(SweepTest, DamagedMapDatabase)
     for (qsizetype size = 0; size < good.size(); size += 13) {
         Replace(path, good.left(size));
         DecodeEveryMap(path, out);
+        ExpectSameMaps(path, out);
         ASSERT_FALSE(HasFatalFailure()) << "cut to " << size;
         EXPECT_FALSE(vt::vtdb::VerifyMapDb(path, 3).isEmpty()) << "cut to " << size;
     }
@@ -213,7 +297,9 @@ TEST_F(SweepTest, RandomDamageEverywhere)
         Replace(files.dataPath, data);
         Replace(files.mapsPath, maps);
         ReadEverything(files.dataPath, data.size());
+        ExpectSameReading(files.dataPath);
         DecodeEveryMap(files.mapsPath, dir.File(u"sample.bmp"_s));
+        ExpectSameMaps(files.mapsPath, dir.File(u"sample.bmp"_s));
         ASSERT_FALSE(HasFatalFailure()) << "round " << round;
         vt::vtdb::VerifyCountryDb(files.dataPath);
         vt::vtdb::VerifyMapDb(files.mapsPath);

@@ -339,8 +339,11 @@ TEST(VtdbExtract, ReportsWhatTheLayoutCannotHold)
     const QString all = result.losses.join(u'\n');
     EXPECT_TRUE(all.contains(u"country 1: bytes from a NUL on dropped")) << qPrintable(all);
     EXPECT_TRUE(all.contains(u"data 2/1: bytes from a NUL on dropped")) << qPrintable(all);
-    EXPECT_TRUE(all.contains(u"category 2: subcategory count 5")) << qPrintable(all);
-    EXPECT_TRUE(all.contains(u"building the folder again gives different records (first: names 1)"))
+    // Category 2 holds five subcategories, as the program shows it: 3 … 7, past the total.
+    EXPECT_TRUE(all.contains(u"category 2: subcategories 6 … 7 past the total 5"))
+        << qPrintable(all);
+    EXPECT_TRUE(
+        all.contains(u"building the folder again gives different records (first: index word 281)"))
         << qPrintable(all);
 
     // Never into a folder that holds something.

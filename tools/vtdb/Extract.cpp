@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -120,7 +119,6 @@ public:
     void Country(const QString& path)
     {
         CRecordFile file(path);
-        QString fault;
         if (!file.IsOpen() || file.Size() < CountryDbIndex::kSize) {
             result.errors.append(path + u": not a country database");
             return;
@@ -131,72 +129,82 @@ public:
             return;
         }
         const CountryDbIndex& index = db.Index();
-        const qint64 areaEnd = CountryDbIndex::RecordAreaEnd(file.Size());
+        const CRecordArea area = CountryRecordArea(file);
         countryCount = db.CountryCount();
         if (index.StoredCountryCount() != countryCount)
             Loss(u"index: stored country count "_s + QString::number(index.StoredCountryCount()));
         if (index.StoredCategoryCount() != db.CategoryCount())
             Loss(u"index: stored category count "_s + QString::number(index.StoredCategoryCount()));
 
+        const std::vector<RecordEntry> records = CountryDbRecords(index);
+        auto of = [&records](RecordKind kind) {
+            std::vector<const RecordEntry*> out;
+            for (const RecordEntry& record : records)
+                if (record.kind == kind)
+                    out.push_back(&record);
+            return out;
+        };
         QString countries = u"# CODE<TAB>Name, in list order (- for no code)\n"_s;
-        for (int i = 1; i <= countryCount; ++i) {
-            const QString what = u"country "_s + QString::number(i);
-            const unsigned char* slot = index.bytes.data() + CountryDbIndex::kCodeByte + 2 * i;
+        for (const RecordEntry* name : of(RecordKind::Name)) {
+            const QString what = u"country "_s + QString::number(name->number);
+            const CountryDbIndex::Code slot = index.CodeOf(name->number);
             QString code = u"-"_s;
-            if (slot[0] != 0) {
-                const QByteArray bytes(reinterpret_cast<const char*>(slot), 2);
+            if (slot.Present()) {
+                const char pair[2] = {char(slot.first), char(slot.second)};
+                const QByteArray bytes(pair, 2);
                 bool exact = true;
                 code = Decode(bytes, &exact);
                 if (!exact || bytes[1] == '\0' || code.contains(u'\t') || code.contains(u'\n') ||
                     code.contains(u'\r') || code.startsWith(u'#') || code.trimmed().isEmpty())
                     Loss(what + u": a code the list file cannot hold exactly");
                 code.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
-            } else if (slot[1] != 0) {
+            } else if (slot.second != 0) {
                 Loss(what + u": second code byte after a 0 byte dropped");
             }
-            const RecordCheck name =
-                CheckRecord(file, index.NameSpan(i), kNameCapacity, 0, areaEnd);
-            countries += code + u'\t' + NameLine(name, kNameCapacity, what, true) + u'\n';
+            const RecordCheck r = CheckRecord(area, *name);
+            countries += code + u'\t' + NameLine(r, kNameCapacity, what, true) + u'\n';
         }
         Write(u"countries.txt"_s, countries.toUtf8());
 
-        // Categories with their subcategories, handed out by the counts in category order.
+        // Categories with their subcategories, handed out by the counts as the program does.
         const int total = db.SubcategoryTotal();
         int next = 1;
         QString categories = u"# Category, then its subcategories indented\n"_s;
-        for (int j = 1, m = db.CategoryCount(); j <= m; ++j) {
-            const QString what = u"category "_s + QString::number(j);
-            const RecordCheck r =
-                CheckRecord(file, index.CategorySpan(j), kCategoryCapacity, 0, areaEnd);
-            int count = 0;
-            if (r.state == RecordState::Fine && r.bytes.size() == kCategoryCapacity) {
+        for (const RecordEntry* category : of(RecordKind::Category)) {
+            const QString what = u"category "_s + QString::number(category->number);
+            const RecordCheck r = CheckRecord(area, *category);
+            qint32 stored = 0;
+            if (r.Readable()) {
+                const CategoryFields fields = ParseCategoryRecord(r.bytes);
+                if (r.state != RecordState::Fine || r.bytes.size() != kCategoryCapacity)
+                    Loss(what + u": not a sound " + QString::number(kCategoryCapacity) +
+                         u"-byte category record, read as the program reads it");
                 RecordCheck name = r;
-                name.bytes = r.bytes.left(kCategoryNameBytes);
+                name.state = RecordState::Fine;
+                name.bytes = fields.name;
                 const qsizetype nul = name.bytes.indexOf('\0');
                 if (nul >= 0 && name.bytes.mid(nul).count('\0') != name.bytes.size() - nul)
                     Loss(what + u": bytes after the name's NUL dropped");
                 if (nul >= 0)
                     name.bytes.truncate(nul);
                 categories += NameLine(name, kCategoryNameBytes, what, false, false) + u'\n';
-                count = ReadLe32(reinterpret_cast<const unsigned char*>(r.bytes.constData()) +
-                                 kCategoryNameBytes);
+                stored = fields.storedCount;
             } else {
                 if (r.state != RecordState::Empty)
-                    Loss(what + u": not a 28-byte category record, written as <empty>");
+                    Loss(what + u": damaged record, written as <empty>");
                 categories += u"<empty>\n"_s;
             }
-            if (count < 0 || next + count - 1 > total) {
-                Loss(what + u": subcategory count " + QString::number(count) +
-                     u" does not fit the total " + QString::number(total));
-                count = std::clamp(total - next + 1, 0, std::max(count, 0));
-            }
-            if (j == m && next + count - 1 < total) {
-                Loss(what + u": subcategories no category counts given to the last one");
-                count = total - next + 1;
-            }
-            for (int k = 0; k < count; ++k, ++next) {
-                const RecordCheck sub = CheckRecord(file, index.SubcategorySpan(next),
-                                                    kSubcategoryCapacity, 0, areaEnd);
+            const SubcategoryRange range = SubcategoriesOf(next, stored);
+            if (range.count != stored)
+                Loss(what + u": subcategory count " + QString::number(stored) + u" read as " +
+                     QString::number(range.count));
+            if (range.count > 0 && range.End() - 1 > total)
+                Loss(what + u": subcategories " +
+                     RangeText(std::max(next, total + 1), range.End() - 1) + u" past the total " +
+                     QString::number(total));
+            for (; next < range.End(); ++next) {
+                const RecordCheck sub =
+                    CheckRecord(area, index.SubcategorySpan(next), kSubcategoryCapacity);
                 categories += u"    "_s +
                               NameLine(sub, kSubcategoryCapacity,
                                        u"subcategory "_s + QString::number(next), false) +
@@ -204,28 +212,33 @@ public:
             }
         }
         Write(u"categories.txt"_s, categories.toUtf8());
+        // Subcategories no category holds: the program shows neither them nor their data.
+        if (next <= total)
+            Loss(u"subcategories "_s + RangeText(next, total) +
+                 u": in no category, left out with their data");
 
-        for (int n = 1; n <= countryCount; ++n) {
-            for (int s = 1; s <= total; ++s) {
-                const QString what = u"data "_s + QString::number(n) + u'/' + QString::number(s);
-                const RecordSpan span = db.DataRecordSpan(n, s);
-                const RecordCheck r = CheckRecord(file, span, kDataTextCapacity, 0, areaEnd);
-                if (r.state == RecordState::Empty)
-                    continue;
-                if (r.state != RecordState::Fine && r.state != RecordState::TooLong) {
-                    Loss(what + u": damaged record, left out");
-                    continue;
-                }
-                QByteArray bytes = r.bytes;
-                if (r.state == RecordState::TooLong)
-                    Loss(what + u": longer than 4500 bytes, cut");
-                DropFromNul(bytes, what, true);
-                bool exact = true;
-                const QString text = Decode(bytes, &exact);
-                if (!exact)
-                    Loss(what + u": bytes that Windows-1252 text cannot hold");
-                Write(u"data/"_s + NumberName(n) + u'/' + NumberName(s) + u".html", text.toUtf8());
+        for (const RecordEntry* text : of(RecordKind::DataText)) {
+            const int n = text->number, s = text->subcategory;
+            if (s >= next)
+                continue;
+            const QString what = u"data "_s + QString::number(n) + u'/' + QString::number(s);
+            const RecordCheck r = CheckRecord(area, *text);
+            if (r.state == RecordState::Empty)
+                continue;
+            if (r.state != RecordState::Fine && r.state != RecordState::TooLong) {
+                Loss(what + u": damaged record, left out");
+                continue;
             }
+            QByteArray bytes = r.bytes;
+            if (r.state == RecordState::TooLong)
+                Loss(what + u": longer than " + QString::number(kDataTextCapacity) +
+                     u" bytes, cut");
+            DropFromNul(bytes, what, true);
+            bool exact = true;
+            const QString decoded = Decode(bytes, &exact);
+            if (!exact)
+                Loss(what + u": bytes that Windows-1252 text cannot hold");
+            Write(u"data/"_s + NumberName(n) + u'/' + NumberName(s) + u".html", decoded.toUtf8());
         }
     }
 
@@ -243,10 +256,12 @@ public:
             path, *table, countryCount > 0 ? std::optional<int>(countryCount) : std::nullopt);
         int& written = flags ? flagCount : mapCount;
         written = std::clamp(count.count, 0, kMaxCountries);
-        const qsizetype capacity = flags ? kFlagCapacity : kMapCapacity;
-        for (int k = 1; k <= written; ++k) {
-            const RecordSpan span = CMapDb::MapRecordSpan(*table, k, written, file.Size());
-            const RecordCheck r = CheckRecord(file, span, capacity, kMapTableSize, file.Size());
+        const RecordKind recordKind = flags ? RecordKind::Flag : RecordKind::Map;
+        const qsizetype capacity = CapacityOf(recordKind);
+        const CRecordArea area = MapRecordArea(file);
+        for (const RecordEntry& record : MapDbRecords(*table, written, file.Size(), recordKind)) {
+            const int k = record.number;
+            const RecordCheck r = CheckRecord(area, record);
             if (r.state == RecordState::Empty)
                 continue;
             const QString what = kind + u' ' + QString::number(k);
@@ -372,37 +387,30 @@ public:
                                    const QString& flagPath)
     {
         std::vector<int> levels = {9, 6, 1, 2, 3, 4, 5, 7, 8, 0};
-        auto check = [&](CRecordFile& file, RecordSpan span, qint64 first, qint64 end,
-                         qsizetype capacity) {
-            if (levels.empty() || span.length == 0)
-                return;
-            const RecordCheck r = CheckRecord(file, span, capacity, first, end);
-            const auto stored = file.Read(span.offset, span.length, first, end);
-            if (r.state != RecordState::Fine || !stored) {
-                levels.clear();
-                return;
+        auto check = [&](const CRecordArea& area, const std::vector<RecordEntry>& records) {
+            for (const RecordEntry& record : records) {
+                if (levels.empty())
+                    return;
+                if (record.span.length == 0)
+                    continue;
+                const RecordCheck r = CheckRecord(area, record);
+                const auto stored = area.Read(record.span);
+                if (r.state != RecordState::Fine || !stored) {
+                    levels.clear();
+                    return;
+                }
+                std::erase_if(levels, [&](int l) { return Deflate(r.bytes, l) != *stored; });
             }
-            std::erase_if(levels, [&](int l) { return Deflate(r.bytes, l) != *stored; });
         };
         if (!countryPath.isEmpty()) {
             CRecordFile file(countryPath);
             CCountryDb db(countryPath);
             if (db.Open() == 0)
                 return std::nullopt;
-            const CountryDbIndex& index = db.Index();
-            const qint64 end = CountryDbIndex::RecordAreaEnd(file.Size());
-            for (int i = 1; i <= db.CountryCount(); ++i)
-                check(file, index.NameSpan(i), 0, end, kNameCapacity);
-            for (int j = 1; j <= db.CategoryCount(); ++j)
-                check(file, index.CategorySpan(j), 0, end, kCategoryCapacity);
-            for (int k = 1; k <= db.SubcategoryTotal(); ++k)
-                check(file, index.SubcategorySpan(k), 0, end, kSubcategoryCapacity);
-            for (int i = 1; i <= db.CountryCount(); ++i)
-                for (int k = 1; k <= db.SubcategoryTotal(); ++k)
-                    check(file, db.DataRecordSpan(i, k), 0, end, kDataTextCapacity);
+            check(CountryRecordArea(file), CountryDbRecords(db.Index()));
         }
-        for (const auto& [path, capacity] :
-             {std::pair{mapPath, kMapCapacity}, std::pair{flagPath, kFlagCapacity}}) {
+        for (const auto& [path, kind] :
+             {std::pair{mapPath, RecordKind::Map}, std::pair{flagPath, RecordKind::Flag}}) {
             if (path.isEmpty())
                 continue;
             CRecordFile file(path);
@@ -410,9 +418,7 @@ public:
             const int n = path == mapPath ? mapCount : flagCount;
             if (!table)
                 return std::nullopt;
-            for (int k = 1; k <= n; ++k)
-                check(file, CMapDb::MapRecordSpan(*table, k, n, file.Size()), kMapTableSize,
-                      file.Size(), capacity);
+            check(MapRecordArea(file), MapDbRecords(*table, n, file.Size(), kind));
         }
         if (levels.empty())
             return std::nullopt;
@@ -425,19 +431,24 @@ public:
     QString FirstDifferentRecord(const QString& aPath, const QString& bPath, FileKind kind)
     {
         CRecordFile a(aPath), b(bPath);
-        auto same = [&](RecordSpan x, qint64 xEnd, qint64 xFirst, RecordSpan y, qint64 yEnd,
-                        qint64 yFirst, qsizetype capacity) {
-            RecordCheck p = CheckRecord(a, x, capacity, xFirst, xEnd);
-            RecordCheck q = CheckRecord(b, y, capacity, yFirst, yEnd);
-            if ((p.state == RecordState::Empty) != (q.state == RecordState::Empty))
-                return false;
-            if (paddingDropped > 0) {
-                while (p.bytes.endsWith('\0'))
-                    p.bytes.chop(1);
-                while (q.bytes.endsWith('\0'))
-                    q.bytes.chop(1);
+        // The first pair of records that decompress to different bytes, named "names 3".
+        auto firstDifferent = [&](const CRecordArea& x, const std::vector<RecordEntry>& xs,
+                                  const CRecordArea& y, const std::vector<RecordEntry>& ys) {
+            for (size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+                RecordCheck p = CheckRecord(x, xs[i]);
+                RecordCheck q = CheckRecord(y, ys[i]);
+                if ((p.state == RecordState::Empty) != (q.state == RecordState::Empty))
+                    return Label(xs[i]);
+                if (paddingDropped > 0) {
+                    while (p.bytes.endsWith('\0'))
+                        p.bytes.chop(1);
+                    while (q.bytes.endsWith('\0'))
+                        q.bytes.chop(1);
+                }
+                if (p.bytes != q.bytes)
+                    return Label(xs[i]);
             }
-            return p.bytes == q.bytes;
+            return QString();
         };
         if (kind != FileKind::CountryDb) {
             const auto ta = CMapDb::ReadTable(a), tb = CMapDb::ReadTable(b);
@@ -446,21 +457,15 @@ public:
             const int n = MapCountFor(aPath, *ta,
                                       countryCount > 0 ? std::optional(countryCount) : std::nullopt)
                               .count;
-            const qsizetype capacity = kind == FileKind::FlagDb ? kFlagCapacity : kMapCapacity;
-            for (int k = 1; k <= std::clamp(n, 0, kMaxCountries); ++k)
-                if (!same(CMapDb::MapRecordSpan(*ta, k, n, a.Size()), a.Size(), kMapTableSize,
-                          CMapDb::MapRecordSpan(*tb, k, n, b.Size()), b.Size(), kMapTableSize,
-                          capacity))
-                    return (kind == FileKind::FlagDb ? u"flags "_s : u"maps "_s) +
-                           QString::number(k);
-            return {};
+            const RecordKind recordKind =
+                kind == FileKind::FlagDb ? RecordKind::Flag : RecordKind::Map;
+            return firstDifferent(MapRecordArea(a), MapDbRecords(*ta, n, a.Size(), recordKind),
+                                  MapRecordArea(b), MapDbRecords(*tb, n, b.Size(), recordKind));
         }
         CCountryDb da(aPath), db(bPath);
         if (da.Open() == 0 || db.Open() == 0)
             return u"index"_s;
         const CountryDbIndex &ia = da.Index(), &ib = db.Index();
-        const qint64 ea = CountryDbIndex::RecordAreaEnd(a.Size()),
-                     eb = CountryDbIndex::RecordAreaEnd(b.Size());
         using I = CountryDbIndex;
         for (int w :
              {int(I::kCountryCountWord), int(I::kCategoryCountWord), int(I::kSubcategoryTotalWord)})
@@ -469,22 +474,28 @@ public:
         if (std::memcmp(ia.bytes.data() + I::kCodeByte, ib.bytes.data() + I::kCodeByte,
                         2 * (kMaxCountries + 1)) != 0)
             return u"country codes"_s;
-        const int n = da.CountryCount(), m = da.CategoryCount(), total = da.SubcategoryTotal();
-        for (int i = 1; i <= n; ++i)
-            if (!same(ia.NameSpan(i), ea, 0, ib.NameSpan(i), eb, 0, kNameCapacity))
-                return u"names "_s + QString::number(i);
-        for (int j = 1; j <= m; ++j)
-            if (!same(ia.CategorySpan(j), ea, 0, ib.CategorySpan(j), eb, 0, kCategoryCapacity))
-                return u"categories "_s + QString::number(j);
-        for (int k = 1; k <= total; ++k)
-            if (!same(ia.SubcategorySpan(k), ea, 0, ib.SubcategorySpan(k), eb, 0,
-                      kSubcategoryCapacity))
-                return u"subcategories "_s + QString::number(k);
-        for (int i = 1; i <= n; ++i)
-            for (int k = 1; k <= total; ++k)
-                if (!same(da.DataRecordSpan(i, k), ea, 0, db.DataRecordSpan(i, k), eb, 0,
-                          kDataTextCapacity))
-                    return u"data "_s + QString::number(i) + u'/' + QString::number(k);
+        return firstDifferent(CountryRecordArea(a), CountryDbRecords(ia), CountryRecordArea(b),
+                              CountryDbRecords(ib));
+    }
+
+    // "names 3", "data 2/4", "maps 7"…
+    static QString Label(const RecordEntry& record)
+    {
+        switch (record.kind) {
+        case RecordKind::Name:
+            return u"names "_s + QString::number(record.number);
+        case RecordKind::Category:
+            return u"categories "_s + QString::number(record.number);
+        case RecordKind::Subcategory:
+            return u"subcategories "_s + QString::number(record.number);
+        case RecordKind::DataText:
+            return u"data "_s + QString::number(record.number) + u'/' +
+                   QString::number(record.subcategory);
+        case RecordKind::Map:
+            return u"maps "_s + QString::number(record.number);
+        case RecordKind::Flag:
+            return u"flags "_s + QString::number(record.number);
+        }
         return {};
     }
 
@@ -501,11 +512,8 @@ private:
 
 QString DatabaseNameOf(const QString& path)
 {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(u"VT(.+)(Data|Maps|Flags)\\.cdb"_s),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = pattern.match(QFileInfo(path).fileName());
-    return m.hasMatch() && IsValidDatabaseName(m.captured(1)) ? m.captured(1) : QString();
+    const auto parts = ParseDbFileName(QFileInfo(path).fileName());
+    return parts && IsValidDatabaseName(parts->name) ? parts->name : QString();
 }
 
 // True when every name, subcategory name and data text of the country database that holds
@@ -517,26 +525,18 @@ bool TextsEndInNul(const QString& path)
     CCountryDb db(path);
     if (!file.IsOpen() || db.Open() == 0)
         return false;
-    const CountryDbIndex& index = db.Index();
-    const qint64 areaEnd = CountryDbIndex::RecordAreaEnd(file.Size());
+    const CRecordArea area = CountryRecordArea(file);
     int seen = 0;
-    auto endsInNul = [&](RecordSpan span, qsizetype capacity) {
-        const RecordCheck r = CheckRecord(file, span, capacity, 0, areaEnd);
+    for (const RecordEntry& record : CountryDbRecords(db.Index())) {
+        if (record.kind == RecordKind::Category)
+            continue;
+        const RecordCheck r = CheckRecord(area, record);
         if (r.state != RecordState::Fine)
-            return true; // empty or damaged: says nothing about the convention
+            continue; // empty or damaged: says nothing about the convention
         ++seen;
-        return r.bytes.endsWith('\0');
-    };
-    for (int i = 1; i <= db.CountryCount(); ++i)
-        if (!endsInNul(index.NameSpan(i), kNameCapacity))
+        if (!r.bytes.endsWith('\0'))
             return false;
-    for (int k = 1; k <= db.SubcategoryTotal(); ++k)
-        if (!endsInNul(index.SubcategorySpan(k), kSubcategoryCapacity))
-            return false;
-    for (int i = 1; i <= db.CountryCount(); ++i)
-        for (int k = 1; k <= db.SubcategoryTotal(); ++k)
-            if (!endsInNul(db.DataRecordSpan(i, k), kDataTextCapacity))
-                return false;
+    }
     return seen > 0;
 }
 

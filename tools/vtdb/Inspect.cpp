@@ -17,7 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString Describe(const RecordCheck& r, qsizetype capacity, qint64 first, qint64 areaEnd)
+QString Describe(const RecordCheck& r, qsizetype capacity, const CRecordArea& area)
 {
     switch (r.state) {
     case RecordState::Empty:
@@ -29,8 +29,8 @@ QString Describe(const RecordCheck& r, qsizetype capacity, qint64 first, qint64 
         return QStringLiteral("spans %1 … %2, outside the records (%3 … %4)")
             .arg(r.start)
             .arg(r.start + r.length)
-            .arg(first)
-            .arg(areaEnd);
+            .arg(area.First())
+            .arg(area.End());
     case RecordState::Damaged:
         return QStringLiteral("%1 bytes are not a complete zlib stream (%2 bytes came out)")
             .arg(r.length)
@@ -128,10 +128,9 @@ std::optional<CountryImage> ReadCountryImage(CRecordFile& file, QString* fault)
 // a sound file stores them in range).
 bool CountsInRange(const CountryDbIndex& index)
 {
-    const qint32 n = index.StoredCountryCount(), m = index.StoredCategoryCount(),
-                 total = index.StoredSubcategoryTotal();
-    return n >= 1 && n <= kMaxCountries && m >= 1 && m <= kMaxCategories && total >= 0 &&
-           total <= kMaxSubcategories;
+    const auto counts = index.StoredCounts();
+    return std::all_of(counts.begin(), counts.end(),
+                       [](const StoredCount& count) { return count.InRange(); });
 }
 
 // The faults of one verify run. Each table lists its first kListed faults and sums up the rest
@@ -172,32 +171,55 @@ private:
     std::vector<std::pair<QString, int>> counts;
 };
 
-QString DataEntry(int n, int s)
+// The table a record is listed under by verify, and its entry there ("3", "2/4").
+QString TableOf(RecordKind kind)
 {
-    return QString::number(n) + u'/' + QString::number(s);
+    switch (kind) {
+    case RecordKind::Name:
+        return u"names"_s;
+    case RecordKind::Category:
+        return u"categories"_s;
+    case RecordKind::Subcategory:
+        return u"subcategories"_s;
+    case RecordKind::DataText:
+        return u"data"_s;
+    case RecordKind::Map:
+        return u"maps"_s;
+    case RecordKind::Flag:
+        return u"flags"_s;
+    }
+    return {};
+}
+
+QString EntryOf(const RecordEntry& record)
+{
+    if (record.kind == RecordKind::DataText)
+        return QString::number(record.number) + u'/' + QString::number(record.subcategory);
+    return QString::number(record.number);
 }
 
 } // namespace
 
 FileKind GuessKind(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    if (MatchesPattern(name, QString::fromUtf16(kCountryDbPattern)))
-        return FileKind::CountryDb;
-    if (MatchesPattern(name, QString::fromUtf16(kMapDbPattern)))
-        return FileKind::MapDb;
-    if (MatchesPattern(name, QString::fromUtf16(kFlagDbPattern)))
-        return FileKind::FlagDb;
+    if (const auto parts = ParseDbFileName(QFileInfo(path).fileName()))
+        return parts->file == DbFile::Data   ? FileKind::CountryDb
+               : parts->file == DbFile::Maps ? FileKind::MapDb
+                                             : FileKind::FlagDb;
     CRecordFile file(path);
     const auto head = file.Read(0, 8);
-    if (head && ReadLe32(reinterpret_cast<const unsigned char*>(head->constData())) == 0 &&
-        ReadLe32(reinterpret_cast<const unsigned char*>(head->constData()) + 4) == kMapTableSize)
+    if (head && ReadLe32(head->constData()) == 0 &&
+        ReadLe32(head->constData() + 4) == kMapTableSize)
         return FileKind::MapDb;
     return FileKind::CountryDb;
 }
 
-RecordCheck CheckRecord(CRecordFile& file, RecordSpan span, qsizetype capacity, qint64 first,
-                        qint64 areaEnd)
+RecordCheck CheckRecord(const CRecordArea& area, const RecordEntry& record)
+{
+    return CheckRecord(area, record.span, CapacityOf(record.kind));
+}
+
+RecordCheck CheckRecord(const CRecordArea& area, RecordSpan span, qsizetype capacity)
 {
     RecordCheck r;
     r.start = span.offset;
@@ -208,7 +230,7 @@ RecordCheck CheckRecord(CRecordFile& file, RecordSpan span, qsizetype capacity, 
         r.state = RecordState::EndsBeforeStart;
         return r;
     }
-    if (!file.Holds(span.offset, span.length, first, areaEnd)) {
+    if (!area.Holds(span)) {
         r.state = RecordState::Outside;
         return r;
     }
@@ -219,8 +241,7 @@ RecordCheck CheckRecord(CRecordFile& file, RecordSpan span, qsizetype capacity, 
     thread_local QByteArray out;
     if (out.size() < capacity)
         out.resize(capacity);
-    const std::optional<InflateResult> inflated =
-        InflateRecord(file, span, out.data(), capacity, first, areaEnd);
+    const std::optional<InflateResult> inflated = area.Inflate(span, out.data(), capacity);
     if (!inflated) {
         r.state = RecordState::Damaged; // the file changed under us
         return r;
@@ -245,86 +266,66 @@ QStringList VerifyCountryDb(const QString& path)
     const auto image = ReadCountryImage(file, &fault);
     if (!image)
         return {fault};
-    const qint64 areaEnd = image->recordEnd;
-    // `entry` makes the entry's label; it is only called for a fault (a full database has up to
-    // 34 000 data records, nearly all fine).
-    auto check = [&](const QString& table, auto&& entry, RecordSpan span, qsizetype capacity) {
-        RecordCheck r = CheckRecord(file, span, capacity, 0, areaEnd);
-        if (r.state != RecordState::Fine && r.state != RecordState::Empty)
-            faults.Add(table, [&] {
-                return Fault(table, entry(), span.offset, Describe(r, capacity, 0, areaEnd));
-            });
-        return r;
-    };
-    auto number = [](int i) { return [i] { return QString::number(i); }; };
-    auto countFault = [&](int word, const QString& what, qint32 value, const QString& rule) {
-        faults.Note(
-            Fault(u"index"_s, what, image->WordOffset(word), QString::number(value) + u' ' + rule));
-    };
-
+    const CRecordArea area = CountryRecordArea(file);
     const CountryDbIndex& index = image->index;
-    const qint32 storedCountries = index.StoredCountryCount();
-    if (storedCountries < 1 || storedCountries > kMaxCountries)
-        countFault(CountryDbIndex::kCountryCountWord, u"country count"_s, storedCountries,
-                   u"is not within 1 … 268"_s);
-    const qint32 storedCategories = index.StoredCategoryCount();
-    if (storedCategories < 1 || storedCategories > kMaxCategories)
-        countFault(CountryDbIndex::kCategoryCountWord, u"category count"_s, storedCategories,
-                   u"is not within 1 … 9"_s);
-    const qint32 storedTotal = index.StoredSubcategoryTotal();
-    if (storedTotal < 0 || storedTotal > kMaxSubcategories)
-        countFault(CountryDbIndex::kSubcategoryTotalWord, u"subcategory total"_s, storedTotal,
-                   u"is not within 0 … 127"_s);
-    const int countries = index.CountryCount();
-    const int categories = index.CategoryCount();
+    for (const StoredCount& count : index.StoredCounts())
+        if (!count.InRange())
+            faults.Note(Fault(u"index"_s, QString::fromUtf16(count.what),
+                              image->WordOffset(count.word), count.Fault()));
     const int subcategories = index.SubcategoryTotal();
 
     if (const qint64 firstName = index.NameSpan(1).offset; firstName != 0)
         faults.Note(
             Fault(u"names"_s, u"1"_s, image->WordOffset(CountryDbIndex::kNameWord + 1),
                   QStringLiteral("starts at %1; the names are read from offset 0").arg(firstName)));
-    for (int i = 1; i <= countries; ++i)
-        check(u"names"_s, number(i), index.NameSpan(i), kNameCapacity);
 
+    // The categories' counts against the total, once the categories are checked.
     qint64 sum = 0;
-    for (int j = 1; j <= categories; ++j) {
-        const RecordCheck r =
-            check(u"categories"_s, number(j), index.CategorySpan(j), kCategoryCapacity);
-        if (r.state != RecordState::Fine)
+    bool sumChecked = false;
+    const auto checkSum = [&] {
+        if (sumChecked)
+            return;
+        sumChecked = true;
+        if (sum != subcategories)
+            faults.Note(Fault(u"index"_s, u"subcategory total"_s,
+                              image->WordOffset(CountryDbIndex::kSubcategoryTotalWord),
+                              QStringLiteral("%1, but the categories count %2 subcategories")
+                                  .arg(subcategories)
+                                  .arg(sum)));
+    };
+    for (const RecordEntry& record : CountryDbRecords(index)) {
+        if (record.kind == RecordKind::Subcategory || record.kind == RecordKind::DataText)
+            checkSum();
+        // A full database has up to 34 000 data records, nearly all fine; an empty record has
+        // nothing to check.
+        if (record.kind == RecordKind::DataText && record.span.length == 0)
+            continue;
+        const qsizetype capacity = CapacityOf(record.kind);
+        const RecordCheck r = CheckRecord(area, record.span, capacity);
+        const QString table = TableOf(record.kind);
+        if (r.state != RecordState::Fine && r.state != RecordState::Empty)
+            faults.Add(table, [&] {
+                return Fault(table, EntryOf(record), record.span.offset,
+                             Describe(r, capacity, area));
+            });
+        if (record.kind != RecordKind::Category || r.state != RecordState::Fine)
             continue;
         if (r.bytes.size() != kCategoryCapacity) {
-            faults.Note(Fault(u"categories"_s, QString::number(j), r.start,
+            faults.Note(Fault(table, EntryOf(record), r.start,
                               QStringLiteral("holds %1 bytes; a category record has %2")
                                   .arg(r.bytes.size())
                                   .arg(kCategoryCapacity)));
             continue;
         }
-        const qint32 count = ReadLe32(reinterpret_cast<const unsigned char*>(r.bytes.constData()) +
-                                      kCategoryNameBytes);
-        if (count < 0 || count > kMaxSubcategories)
-            faults.Note(
-                Fault(u"categories"_s, QString::number(j), r.start,
-                      QStringLiteral("subcategory count %1 is not within 0 … 127").arg(count)));
+        const qint32 count = ParseCategoryRecord(r.bytes).storedCount;
+        if (!CategoryCountInRange(count))
+            faults.Note(Fault(table, EntryOf(record), r.start,
+                              QStringLiteral("subcategory count %1 is not within %2")
+                                  .arg(count)
+                                  .arg(RangeText(0, kMaxSubcategories))));
         sum += std::clamp(count, 0, kMaxSubcategories);
     }
-    if (sum != subcategories)
-        faults.Note(Fault(u"index"_s, u"subcategory total"_s,
-                          image->WordOffset(CountryDbIndex::kSubcategoryTotalWord),
-                          QStringLiteral("%1, but the categories count %2 subcategories")
-                              .arg(subcategories)
-                              .arg(sum)));
-
-    for (int s = 1; s <= subcategories; ++s)
-        check(u"subcategories"_s, number(s), index.SubcategorySpan(s), kSubcategoryCapacity);
-
-    const QString data = u"data"_s;
-    for (int n = 1; n <= countries; ++n)
-        for (int s = 1; s <= subcategories; ++s) {
-            const RecordSpan span = index.DataSpan(n, s);
-            if (span.length != 0) // an empty record has nothing to check
-                check(
-                    data, [n, s] { return DataEntry(n, s); }, span, kDataTextCapacity);
-        }
+    checkSum();
     return std::move(faults).Finish();
 }
 
@@ -332,21 +333,10 @@ MapCount MapCountFor(const QString& mapPath, const MapTable& table, std::optiona
 {
     if (given)
         return {*given, u"given"_s};
-    const QFileInfo info(mapPath);
-    const QString name = info.fileName();
-    const qsizetype suffix = name.endsWith(u"Maps.cdb", Qt::CaseInsensitive)    ? 8
-                             : name.endsWith(u"Flags.cdb", Qt::CaseInsensitive) ? 9
-                                                                                : 0;
-    if (suffix > 0 && name.size() >= suffix + 3) {
-        const QString pattern = name.left(name.size() - suffix) + u"Data.cdb";
-        const QStringList entries = info.dir().entryList(QDir::Files, QDir::Name);
-        for (const QString& entry : entries) {
-            if (entry.compare(pattern, Qt::CaseInsensitive) != 0)
-                continue;
-            CCountryDb db(info.dir().filePath(entry));
-            if (const int count = db.Open())
-                return {count, entry};
-        }
+    if (const QString data = CompanionFile(mapPath, DbFile::Data); !data.isEmpty()) {
+        CCountryDb db(data);
+        if (const int count = db.Open())
+            return {count, QFileInfo(data).fileName()};
     }
     int last = 0;
     for (int k = 1; k < kMapTableEntries; ++k)
@@ -359,6 +349,7 @@ namespace {
 // The record kind of a map-layout file.
 struct TableKind
 {
+    RecordKind kind;
     qsizetype capacity;
     QString table;  // "maps" / "flags"
     QString record; // "map" / "flag"
@@ -366,8 +357,8 @@ struct TableKind
 TableKind TableKindOf(FileKind kind)
 {
     if (kind == FileKind::FlagDb)
-        return {kFlagCapacity, u"flags"_s, u"flag"_s};
-    return {kMapCapacity, u"maps"_s, u"map"_s};
+        return {RecordKind::Flag, kFlagCapacity, u"flags"_s, u"flag"_s};
+    return {RecordKind::Map, kMapCapacity, u"maps"_s, u"map"_s};
 }
 } // namespace
 
@@ -386,14 +377,17 @@ QStringList VerifyMapDb(const QString& path, std::optional<int> countryCount, Fi
     const MapCount count = MapCountFor(path, *table, countryCount);
     if (count.count < 1 || count.count > kMaxCountries)
         return {Fault(t.record + u" table", u"1"_s, 4,
-                      QStringLiteral("holds maps for %1 countries (from %2), not 1 … 268")
+                      QStringLiteral("holds maps for %1 countries (from %2), not %3")
                           .arg(count.count)
-                          .arg(count.source))};
+                          .arg(count.source)
+                          .arg(RangeText(1, kMaxCountries)))};
     CFaultList faults;
-    for (int k = 1; k <= count.count; ++k) {
-        const RecordSpan span = CMapDb::MapRecordSpan(*table, k, count.count, file.Size());
-        const RecordCheck r = CheckRecord(file, span, t.capacity, kMapTableSize, file.Size());
-        QString message = Describe(r, t.capacity, kMapTableSize, file.Size());
+    const CRecordArea area = MapRecordArea(file);
+    for (const RecordEntry& record : MapDbRecords(*table, count.count, file.Size(), t.kind)) {
+        const RecordSpan span = record.span;
+        const int k = record.number;
+        const RecordCheck r = CheckRecord(area, record);
+        QString message = Describe(r, t.capacity, area);
         if (message.isEmpty() && r.state == RecordState::Fine && !r.bytes.startsWith("BM"))
             message = u"is not a bitmap file (it does not start with \"BM\")"_s;
         if (message.isEmpty() && r.state == RecordState::Fine && kind == FileKind::FlagDb &&
@@ -444,24 +438,27 @@ QStringList InfoCountryDb(const QString& path, bool* sound)
                  .arg(index.StoredSubcategoryTotal());
     KindStats names, categories, subcategories, texts;
     int codes = 0;
-    const qint64 areaEnd = image->recordEnd;
-    for (int i = 1; i <= countries; ++i) {
-        names.Add(CheckRecord(file, index.NameSpan(i), kNameCapacity, 0, areaEnd),
-                  u"country "_s + QString::number(i));
-        if (index.bytes[size_t(CountryDbIndex::kCodeByte + 2 * i)] != 0)
-            ++codes;
+    for (int i = 1; i <= countries; ++i)
+        codes += index.CodeOf(i).Present() ? 1 : 0;
+    const CRecordArea area = CountryRecordArea(file);
+    for (const RecordEntry& record : CountryDbRecords(index)) {
+        const RecordCheck r = CheckRecord(area, record);
+        const QString number = QString::number(record.number);
+        switch (record.kind) {
+        case RecordKind::Name:
+            names.Add(r, u"country "_s + number);
+            break;
+        case RecordKind::Category:
+            categories.Add(r, u"category "_s + number);
+            break;
+        case RecordKind::Subcategory:
+            subcategories.Add(r, u"subcategory "_s + number);
+            break;
+        default:
+            texts.Add(r, u"country "_s + number + u", subcategory " +
+                             QString::number(record.subcategory));
+        }
     }
-    for (int j = 1; j <= categoryCount; ++j)
-        categories.Add(CheckRecord(file, index.CategorySpan(j), kCategoryCapacity, 0, areaEnd),
-                       u"category "_s + QString::number(j));
-    for (int s = 1; s <= subcategoryTotal; ++s)
-        subcategories.Add(
-            CheckRecord(file, index.SubcategorySpan(s), kSubcategoryCapacity, 0, areaEnd),
-            u"subcategory "_s + QString::number(s));
-    for (int n = 1; n <= countries; ++n)
-        for (int s = 1; s <= subcategoryTotal; ++s)
-            texts.Add(CheckRecord(file, index.DataSpan(n, s), kDataTextCapacity, 0, areaEnd),
-                      u"country "_s + QString::number(n) + u", subcategory " + QString::number(s));
     lines
         << QStringLiteral("country codes  : %1 of %2 countries have one").arg(codes).arg(countries);
     lines << names.Line(u"names"_s) << categories.Line(u"categories"_s)
@@ -484,7 +481,8 @@ QStringList InfoMapDb(const QString& path, std::optional<int> countryCount, File
     const auto table = CMapDb::ReadTable(file);
     if (!table) {
         *sound = false;
-        return {path + u": not a " + t.record + u" database: shorter than its 1076-byte table"};
+        return {path + u": not a " + t.record + u" database: shorter than its " +
+                QString::number(kMapTableSize) + u"-byte table"};
     }
     const MapCount count = MapCountFor(path, *table, countryCount);
     QStringList lines;
@@ -495,11 +493,9 @@ QStringList InfoMapDb(const QString& path, std::optional<int> countryCount, File
                  .arg(kMapTableSize);
     lines << QStringLiteral("countries %1 (from %2)").arg(count.count).arg(count.source);
     KindStats maps;
-    for (int k = 1; k <= std::min(count.count, kMaxCountries); ++k) {
-        const RecordSpan span = CMapDb::MapRecordSpan(*table, k, count.count, file.Size());
-        maps.Add(CheckRecord(file, span, t.capacity, kMapTableSize, file.Size()),
-                 u"country "_s + QString::number(k));
-    }
+    const CRecordArea area = MapRecordArea(file);
+    for (const RecordEntry& record : MapDbRecords(*table, count.count, file.Size(), t.kind))
+        maps.Add(CheckRecord(area, record), u"country "_s + QString::number(record.number));
     lines << maps.Line(t.table);
     if (maps.faulty > 0 || count.count < 1 || count.count > kMaxCountries)
         *sound = false;

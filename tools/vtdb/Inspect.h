@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/CountryDb.h"
+#include "data/DbFormat.h"
 #include "data/MapDb.h"
 #include "data/RecordFile.h"
 
@@ -45,13 +46,21 @@ struct RecordCheck
     QByteArray bytes; // the decompressed bytes zlib produced, at most the capacity (for a record
                       // that is too long, its first `capacity` bytes)
     qsizetype unused = 0;
+
+    // True when the program shows this record's bytes: a complete stream (cut at the capacity
+    // or followed by other bytes too), or a damaged one that gave bytes before its fault.
+    bool Readable() const
+    {
+        return state == RecordState::Fine || state == RecordState::TooLong ||
+               state == RecordState::TrailingBytes ||
+               (state == RecordState::Damaged && !bytes.isEmpty());
+    }
 };
 
-// Checks one record at `span` against the area [first, areaEnd) of the file (the checks of
-// CRecordFile::Read) and decompresses it into `capacity` bytes with InflateRecord: no more of
-// the record is read than zlib consumes.
-RecordCheck CheckRecord(CRecordFile& file, RecordSpan span, qsizetype capacity, qint64 first,
-                        qint64 areaEnd);
+// Checks one record at `span` against the area (the checks of CRecordFile::Read) and
+// decompresses it into `capacity` bytes: no more of the record is read than zlib consumes.
+RecordCheck CheckRecord(const CRecordArea& area, RecordSpan span, qsizetype capacity);
+RecordCheck CheckRecord(const CRecordArea& area, const RecordEntry& record);
 
 // One line per fault, "TABLE ENTRY at offset OFFSET: message"; empty when the file is clean.
 QStringList VerifyCountryDb(const QString& path);

@@ -319,9 +319,9 @@ int Build(const Parsed& p)
         return kFault;
     }
     const QDir out(p.output);
-    const QString dataPath = out.filePath(u"VT"_s + name + u"Data.cdb");
-    const QString mapsPath = out.filePath(u"VT"_s + name + u"Maps.cdb");
-    const QString flagsPath = out.filePath(u"VT"_s + name + u"Flags.cdb");
+    const QString dataPath = out.filePath(vt::DbFileName(name, vt::DbFile::Data));
+    const QString mapsPath = out.filePath(vt::DbFileName(name, vt::DbFile::Maps));
+    const QString flagsPath = out.filePath(vt::DbFileName(name, vt::DbFile::Flags));
     const bool flags = vt::HasFlags(source->database);
     // Refused before anything is written, so that a refusal leaves no file of a half build.
     for (const QString& path : {dataPath, mapsPath, flags ? flagsPath : QString()}) {
