@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "marks/BookmarkFile.h"
 
-#include "FaultyFileOps.h"
 #include "data/DataFiles.h"
+#include "support/FaultyFileOps.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "marks/VisitLog.h"
 
-#include "FaultyFileOps.h"
 #include "data/Text.h"
 #include "platform/Dialog.h"
+#include "support/FaultyFileOps.h"
 #include "support/TempDir.h"
 
 #include <QFile>
