@@ -6,11 +6,13 @@
 #include "data/DbWriter.h"
 #include "data/MapDb.h"
 #include "data/RecordFile.h"
+#include "support/BmpFile.h"
 
 #include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace vt::bench {
 
@@ -63,35 +65,27 @@ QByteArray DataText(int country, int subcategory, Lcg& rng)
 
 QByteArray MakeMapBitmap(int k)
 {
-    // An 8-bit bitmap: 54-byte header, 256-colour palette, then rows of runs (land, sea,
-    // borders) as map pictures have; the file is padded to 256000 bytes.
-    constexpr int kSize = int(kMapCapacity);
+    // An 8-bit bitmap with a 256-colour palette and rows of runs (land, sea, borders) as map
+    // pictures have, as large as the map capacity allows.
     constexpr int kWidth = 480;
-    QByteArray bmp;
-    bmp.reserve(kSize);
-    bmp += "BM";
-    AppendLe32(bmp, kSize);
-    AppendLe32(bmp, 0);
-    AppendLe32(bmp, 54 + 1024);
-    AppendLe32(bmp, 40);
-    const int height = (kSize - 54 - 1024) / kWidth;
-    AppendLe32(bmp, kWidth);
-    AppendLe32(bmp, height);
-    bmp += char(1);
-    bmp += char(0);
-    bmp += char(8);
-    bmp += char(0);
-    for (int i = 0; i < 6; ++i)
-        AppendLe32(bmp, 0);
-    for (int c = 0; c < 256; ++c)
-        AppendLe32(bmp, qint32(quint32(c) * 0x010101u));
-    Lcg rng{quint32(k) * 7919u};
-    while (bmp.size() < kSize) {
-        const int run = 1 + int(rng.Next() % 40);
-        const char colour = char(rng.Next() % 6 == 0 ? 0 : 1 + rng.Next() % 4);
-        bmp += QByteArray(std::min(run, kSize - int(bmp.size())), colour);
-    }
-    return bmp;
+    test::BmpSpec spec;
+    spec.width = kWidth;
+    spec.height = int(kMapCapacity - 14 - 40 - 4 * 256) / kWidth;
+    spec.bitsPerPixel = 8;
+    for (quint32 c = 0; c < 256; ++c)
+        spec.palette.push_back(QRgb(c * 0x010101u));
+    auto rng = std::make_shared<Lcg>(Lcg{quint32(k) * 7919u});
+    auto left = std::make_shared<int>(0);
+    auto colour = std::make_shared<int>(0);
+    spec.index = [rng, left, colour](int, int) {
+        if (*left == 0) {
+            *left = 1 + int(rng->Next() % 40);
+            *colour = rng->Next() % 6 == 0 ? 0 : 1 + int(rng->Next() % 4);
+        }
+        --*left;
+        return *colour;
+    };
+    return test::MakeBmpFile(spec);
 }
 
 BenchDb MakeBenchDb(const QString& folder, int subcategoriesPerCategory)

@@ -21,7 +21,7 @@ struct BenchDb
 
 BenchDb MakeBenchDb(const QString& folder, int subcategoriesPerCategory);
 
-// The bitmap stored as the map of country k (header included), exactly 256000 bytes.
+// The bitmap stored as the map of country k (header included), nearly 256000 bytes.
 QByteArray MakeMapBitmap(int k);
 
 } // namespace vt::bench

@@ -500,25 +500,37 @@ TEST(KeyboardWalk, FromStartToADataScreenAMapAndBack)
     EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("Page bookmarked"));
 }
 
-// Two faults seen once each on a real display and not reproduced since; this walks both
-// sequences and shows the screens answer. First: help opened, its page selected and copied with
-// the keys, help closed, a country opened, a category and then "Map" tapped: the map viewer
-// comes to the front, and once it closes the tree answers the next tap at once. Second: a close
-// request from the window system (the path Qt takes for WM_DELETE_WINDOW) right after Escape
-// from a data screen ends every screen at once.
-TEST(SuspectedFaults, TreeAnswersAfterHelpCopyAndMapAndACloseRequestEndsTheProgram)
+// Sends `key` to the next menu that opens, once it runs: the menu takes the focus and runs a
+// loop of its own.
+void KeyToNextMenu(int key)
+{
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, [poll, key, before = QApplication::focusWidget()] {
+        if (QApplication::focusWidget() == before || !QApplication::focusWidget())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        input::Key(key);
+    });
+    poll->start(0);
+}
+
+// A fault seen once on a real display and not reproduced since: help opened, its page selected
+// and copied with the keys, help closed, a country opened, a category and then "Map" tapped: the
+// map viewer comes to the front, and once it closes the tree answers the next tap at once.
+TEST(SuspectedFaults, TreeAnswersAfterHelpCopyAndTheMap)
 {
     {
         HomeFolder folder(FixtureSource());
         MessageBoxLog boxes;
         CHomeDlg home;
-        bool helpSeen = false, mapSeen = false, countryClosed = false;
+        bool helpSeen = false, mapSeen = false, answered = false;
         RunModal(home, [&] {
             WhenFront(id::dlg::Help, [&](CDialog& help) {
                 helpSeen = true;
-                // The How-To menu opens with its first page highlighted; Enter (sent once the
-                // menu runs) shows that page.
-                QTimer::singleShot(50, [] { input::Key(vk::Enter); });
+                // The How-To menu opens with its first page highlighted; Enter shows that page.
+                help.HtmlView(CHtmlPane::kViewId)->SetFocus();
+                KeyToNextMenu(vk::Enter);
                 input::Keys(QStringLiteral("Alt+H"));
                 CHtmlView& view = *help.HtmlView(CHtmlPane::kViewId);
                 EXPECT_FALSE(view.ToPlainText().isEmpty());
@@ -548,6 +560,36 @@ TEST(SuspectedFaults, TreeAnswersAfterHelpCopyAndMapAndACloseRequestEndsTheProgr
                 EXPECT_TRUE(mapSeen);
                 EXPECT_EQ(Device::Instance().Front(), &country);
                 input::Tap(tree.GetItemRect(location).center());
+                EXPECT_TRUE(country.IsDataMode());
+                answered = true;
+                country.PerformCommand(id::cmd::DataHome);
+            });
+            input::Tap(RowPoint(*home.ListBox(id::ctl::CountryList), 0));
+            EXPECT_TRUE(answered);
+            input::Key(vk::Escape); // ends the home screen
+            EXPECT_TRUE(home.IsEnding());
+        });
+    }
+    Device::Reset(); // a fresh display for the tests after this one
+}
+
+// The other fault seen once: a close request from the window system (the path Qt takes for
+// WM_DELETE_WINDOW) right after Escape from a data screen ends every screen at once.
+TEST(SuspectedFaults, ACloseRequestAfterEscapeFromADataScreenEndsTheProgram)
+{
+    {
+        HomeFolder folder(FixtureSource());
+        MessageBoxLog boxes;
+        CHomeDlg home;
+        bool countryClosed = false;
+        RunModal(home, [&] {
+            WhenFront(id::dlg::Country, [&](CDialog& screen) {
+                auto& country = static_cast<CCountryDlg&>(screen);
+                CTreeCtrl& tree = *country.Tree(id::ctl::CategoryTree);
+                const TreeItem geography = country.Categories().CategoryItem(1);
+                input::Tap(tree.GetItemRect(geography).center());
+                ASSERT_TRUE(tree.IsExpanded(geography));
+                input::Tap(tree.GetItemRect(tree.GetChildItem(geography)).center());
                 EXPECT_TRUE(country.IsDataMode());
                 input::Key(vk::Escape);
                 EXPECT_FALSE(country.IsDataMode());

@@ -701,12 +701,14 @@ TEST_F(CountryScreenTest, FlagComesFromTheDatabasesOwnFlagsFile)
     EXPECT_TRUE(shownFlag(1).isNull());
 }
 
-#ifdef VT_WORLD_DATA_FILE
 // Côte d'Ivoire is row 1 of the Example and another row of the World sample: each database
 // shows it with its own flag, the World sample's flag file for that country; the Example's
 // Kosovo has no flag.
 TEST_F(CountryScreenTest, SampleDatabasesShowTheirOwnFlagForTheSameCountry)
 {
+#ifndef VT_WORLD_DATA_FILE
+    GTEST_SKIP() << "the build makes no World and Example databases";
+#else
     const QStringList world = CountryCodes(QStringLiteral(VT_WORLD_SOURCE_DIR));
     const qsizetype worldRow = world.indexOf(u"CI"_s);
     ASSERT_GT(worldRow, 0);
@@ -750,8 +752,8 @@ TEST_F(CountryScreenTest, SampleDatabasesShowTheirOwnFlagForTheSameCountry)
         EXPECT_EQ(flag.convertToFormat(QImage::Format_ARGB32),
                   expected.convertToFormat(QImage::Format_ARGB32));
     }
-}
 #endif
+}
 
 } // namespace
 } // namespace vt::test

@@ -275,62 +275,7 @@ TEST(BookmarkFileWithoutFolder, HasNoBookmarksAndRefusesChanges)
     QDir::setCurrent(before);
 }
 
-// Every failure before the rename leaves the old file byte for byte and no temporary file.
-TEST_F(BookmarkFile, FailedRewriteLeavesTheOldFileUnchanged)
-{
-    using Step = vt::BookmarkStep;
-    const QByteArray before = Bytes({Ref("A"), Ref("B"), Ref("C"), Ref("D")}) + "partial";
-    struct Case
-    {
-        FaultyFileOps::Fault fault;
-        Step step;
-        bool reachedByClear; // Clear copies no record, so it never reads or writes one
-    };
-    const Case cases[] = {
-        {{Call::OpenLock, 1, EROFS}, Step::Lock, true},
-        {{Call::TryLock, 1, ENOLCK}, Step::Lock, true},
-        {{Call::OpenFile, 1, EACCES}, Step::ReadFile, true},
-        {{Call::ReadFile, 2, EIO}, Step::ReadFile, false},
-        {{Call::OpenTemp, 1, ENOSPC}, Step::CreateTemp, true},
-        {{Call::WriteTemp, 1, ENOSPC}, Step::WriteTemp, false},
-        {{Call::FSyncTemp, 1, EIO}, Step::SyncTemp, true},
-        {{Call::CloseTemp, 1, EDQUOT}, Step::WriteTemp, true},
-        {{Call::Rename, 1, EACCES}, Step::Rename, true},
-    };
-    const struct
-    {
-        const char* name;
-        std::function<bool(CBookmarkFile&)> run;
-        bool isClear;
-    } operations[] = {
-        {"AddEntry", [](CBookmarkFile& f) { return f.AddEntry(Ref("E")); }, false},
-        {"AddEntry of a stored label", [](CBookmarkFile& f) { return f.AddEntry(Ref("C", 9)); },
-         false},
-        {"RemoveEntry",
-         [](CBookmarkFile& f) { return f.RemoveEntry(QStringLiteral("B")) == RemoveResult::Done; },
-         false},
-        {"Clear", [](CBookmarkFile& f) { return f.Clear(); }, true},
-    };
-    for (const auto& op : operations) {
-        for (const Case& c : cases) {
-            if (op.isClear && !c.reachedByClear)
-                continue;
-            SCOPED_TRACE(::testing::Message()
-                         << op.name << ", call " << int(c.fault.call) << " #" << c.fault.nth);
-            WriteRaw(Path(), before);
-            FaultyFileOps ops;
-            ops.fault = c.fault;
-            CBookmarkFile faulty(dir.Path(), ops);
-            EXPECT_FALSE(op.run(faulty));
-            EXPECT_EQ(Raw(), before);
-            EXPECT_FALSE(TempExists());
-            ASSERT_TRUE(faulty.LastFailure());
-            EXPECT_EQ(faulty.LastFailure()->step, c.step);
-            EXPECT_EQ(faulty.LastFailure()->error, c.fault.error);
-            EXPECT_FALSE(faulty.LastFailure()->Text().isEmpty());
-        }
-    }
-}
+// Every fault of every call, before and after the rename, is in test_bookmark_faults.cpp.
 
 TEST_F(BookmarkFile, FailureTextNamesTheFileAndTheCause)
 {

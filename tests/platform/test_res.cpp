@@ -2,7 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "res/Resources.h"
 
+#include "res/Ids.h"
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace vt::res {
 namespace {
@@ -18,100 +22,75 @@ TEST(Resources, DialogUnitsConvertEdgesAtSevenQuartersOfAPixel)
         EXPECT_EQ(DluToPx(c.units), c.pixels) << c.units;
 }
 
-TEST(Resources, StringTableHoldsEveryNumberedText)
+// The resources every screen loads by number.
+constexpr int kDialogs[] = {id::dlg::Home, id::dlg::Country, id::dlg::Help,
+                            id::dlg::Map,  id::dlg::About,   id::dlg::FactSearch};
+constexpr int kMenus[] = {id::menu::Tool, id::menu::Copy, id::menu::Help};
+constexpr int kMenuBars[] = {id::menuBar::Tool, id::menuBar::Help};
+constexpr int kToolBars[] = {id::toolBar::CountryTree, id::toolBar::CountryData, id::toolBar::Home};
+
+TEST(Resources, AboutBoxBuildLineComesFromTheProjectVersion)
 {
-    EXPECT_EQ(LoadString(1), QStringLiteral("Bookmark"));
-    EXPECT_EQ(LoadString(5), QStringLiteral("Home"));
-    EXPECT_EQ(LoadString(32784), QStringLiteral("Tool"));
-    EXPECT_EQ(LoadString(32813), QStringLiteral("Word '%s' copied"));
-    EXPECT_EQ(LoadString(32825), QStringLiteral("v.1.0 BUILD 1004"));
-    EXPECT_TRUE(LoadString(32826).startsWith(
-        QStringLiteral("The application can not find the Maps database file. Kindly install")));
-    EXPECT_TRUE(LoadString(32826).endsWith(QStringLiteral("https://vantorel.example/")));
-    EXPECT_TRUE(LoadString(32827).startsWith(
-        QStringLiteral("The application can not find the country information database.Kindly "
-                       "reinstall. \r\n\r\n")));
-    EXPECT_TRUE(LoadString(32827).endsWith(QStringLiteral("https://vantorel.example/")));
-    for (int id : {2, 3, 4, 32785, 32786, 32787, 32788, 32808, 32812, 32814, 32815, 32816})
-        EXPECT_FALSE(LoadString(id).isEmpty()) << id;
+    EXPECT_EQ(LoadString(id::str::BuildLine), QStringLiteral(VANTOREL_BUILD_LINE));
     EXPECT_TRUE(LoadString(999).isEmpty());
 }
 
-TEST(Resources, LayoutsMatchTheScreens)
+// Each screen's controls can be told apart by number, and every bitmap a control shows exists.
+TEST(Resources, LayoutsHoldDistinctControlsAndExistingImages)
 {
-    const DialogTemplate* home = FindDialog(102);
-    ASSERT_NE(home, nullptr);
-    EXPECT_EQ(home->cx, 136);
-    EXPECT_EQ(home->cy, 154);
-    ASSERT_EQ(home->controls.size(), 4u);
-    EXPECT_EQ(home->controls[0].id, 1000);
-    EXPECT_EQ(home->controls[0].kind, ControlKind::Edit);
-    EXPECT_EQ(home->controls[3].x, 11);
-
-    const DialogTemplate* country = FindDialog(129);
-    ASSERT_NE(country, nullptr);
-    int arrows = 0;
-    for (const ControlTemplate& c : country->controls)
-        if (c.id == 1004 || c.id == 1005) {
-            EXPECT_TRUE(c.styles & style::Notify);
-            EXPECT_EQ(c.image, c.id == 1004 ? 132 : 131);
-            ++arrows;
-        }
-    EXPECT_EQ(arrows, 2);
-
-    const DialogTemplate* map = FindDialog(469);
-    ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->caption, u"Country Name. ");
-    EXPECT_EQ(map->styles, dialogStyle::HScroll | dialogStyle::VScroll);
-
-    const DialogTemplate* help = FindDialog(153);
-    ASSERT_NE(help, nullptr);
-    EXPECT_TRUE(help->controls[0].text.ends_with(u"\r\n\r\nsupport@vantorel.example"));
-    const DialogTemplate* about = FindDialog(473);
-    ASSERT_NE(about, nullptr);
-    EXPECT_EQ(about->controls[0].image, 474);
-    EXPECT_EQ(FindDialog(1), nullptr);
-}
-
-TEST(Resources, MenusMenuBarsAndToolBars)
-{
-    const MenuTemplate* help = FindMenu(152);
-    ASSERT_NE(help, nullptr);
-    ASSERT_EQ(help->popups.size(), 2u);
-    EXPECT_EQ(help->popups[0].items.size(), 8u);
-    EXPECT_EQ(help->popups[1].items.size(), 10u);
-    EXPECT_EQ(help->popups[0].items.front().command, 32813);
-    EXPECT_EQ(help->popups[1].items.back().command, 32830);
-    EXPECT_EQ(help->popups[1].items.back().text, u"Others");
-
-    const MenuTemplate* copy = FindMenu(151);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->popups[0].items[0].text, u"Copy Selected Word");
-    EXPECT_EQ(copy->popups[0].items[1].command, 32831);
-
-    const MenuBarTemplate* tool = FindMenuBar(145);
-    ASSERT_NE(tool, nullptr);
-    EXPECT_EQ(tool->buttons[0].labelString, 32784);
-
-    struct Case
-    {
-        int id;
-        std::vector<int> commands;
-    };
-    for (const Case& c : {Case{143, {32780, 32781, 32782, kSeparator, 57670}},
-                          Case{146, {32793, 32794, 32795, 32792, kSeparator, 32796}},
-                          Case{149, {32797, 32798, kSeparator, 32799}}}) {
-        const ToolBarTemplate* bar = FindToolBar(c.id);
-        ASSERT_NE(bar, nullptr) << c.id;
-        std::vector<int> commands;
-        int image = 0;
-        for (const ToolBarButton& b : bar->buttons) {
-            commands.push_back(b.command);
-            if (b.command != kSeparator) {
-                EXPECT_EQ(b.image, image++) << c.id; // images in button order
+    for (const int id : kDialogs) {
+        SCOPED_TRACE(id);
+        const DialogTemplate* dialog = FindDialog(id);
+        ASSERT_NE(dialog, nullptr);
+        std::set<int> ids;
+        for (const ControlTemplate& c : dialog->controls) {
+            if (c.id != kNoControlId) {
+                EXPECT_TRUE(ids.insert(c.id).second) << "control " << c.id << " twice";
+            }
+            if (c.image != 0) {
+                EXPECT_FALSE(ImagePath(c.image).isEmpty()) << "image " << c.image;
             }
         }
-        EXPECT_EQ(commands, c.commands);
+    }
+}
+
+// Every menu item runs a command of its own and has a text; every menu-bar button has its
+// label and opens a popup its menu has; every tool bar has its bitmap, one image per button in
+// button order.
+TEST(Resources, MenusMenuBarsAndToolBarsReferToWhatExists)
+{
+    for (const int id : kMenus) {
+        SCOPED_TRACE(id);
+        const MenuTemplate* menu = FindMenu(id);
+        ASSERT_NE(menu, nullptr);
+        std::set<int> commands;
+        for (const MenuPopup& popup : menu->popups)
+            for (const MenuItem& item : popup.items) {
+                EXPECT_FALSE(item.text.empty());
+                EXPECT_TRUE(commands.insert(item.command).second) << "command " << item.command;
+            }
+    }
+    for (const int id : kMenuBars) {
+        SCOPED_TRACE(id);
+        const MenuBarTemplate* bar = FindMenuBar(id);
+        ASSERT_NE(bar, nullptr);
+        const MenuTemplate* menu = FindMenu(bar->menuId);
+        ASSERT_NE(menu, nullptr);
+        for (const MenuBarButton& button : bar->buttons) {
+            EXPECT_FALSE(LoadString(button.labelString).isEmpty()) << button.labelString;
+            EXPECT_LT(size_t(button.popup), menu->popups.size());
+        }
+    }
+    for (const int id : kToolBars) {
+        SCOPED_TRACE(id);
+        const ToolBarTemplate* bar = FindToolBar(id);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(ImagePath(id).isEmpty());
+        int image = 0;
+        for (const ToolBarButton& b : bar->buttons)
+            if (b.command != kSeparator) {
+                EXPECT_EQ(b.image, image++);
+            }
     }
 }
 

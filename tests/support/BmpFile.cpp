@@ -122,4 +122,13 @@ QByteArray MakeBmpFile(const BmpSpec& spec)
     return out;
 }
 
+QByteArray MakeBmp(int width, int height, quint32 rgb)
+{
+    BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.rgb = [rgb](int, int) { return QRgb(rgb); };
+    return MakeBmpFile(spec);
+}
+
 } // namespace vt::test

@@ -33,4 +33,7 @@ struct BmpSpec
 
 QByteArray MakeBmpFile(const BmpSpec& spec);
 
+// A complete uncompressed 24-bit bitmap file of one colour (0xRRGGBB).
+QByteArray MakeBmp(int width, int height, quint32 rgb);
+
 } // namespace vt::test

@@ -85,35 +85,6 @@ FixtureFiles MakeFixtureDb(const QString& dir, const QString& name)
     return MakeFixtureDb(dir, FixtureSource(), name);
 }
 
-QByteArray MakeBmp(int width, int height, quint32 rgb)
-{
-    const int rowBytes = (width * 3 + 3) & ~3;
-    const qint32 pixelBytes = rowBytes * height;
-    QByteArray out("BM");
-    AppendLe32(out, 54 + pixelBytes); // file size
-    AppendLe32(out, 0);               // reserved
-    AppendLe32(out, 54);              // offset of the pixels
-    AppendLe32(out, 40);              // information header size
-    AppendLe32(out, width);
-    AppendLe32(out, height);
-    out.append("\x01\x00\x18\x00", 4); // one plane, 24 bits per pixel
-    AppendLe32(out, 0);                // no compression
-    AppendLe32(out, pixelBytes);
-    AppendLe32(out, 2835); // 72 dpi
-    AppendLe32(out, 2835);
-    AppendLe32(out, 0);
-    AppendLe32(out, 0);
-    QByteArray row(rowBytes, '\0');
-    for (int x = 0; x < width; ++x) {
-        row[3 * x] = char(rgb & 0xff);
-        row[3 * x + 1] = char((rgb >> 8) & 0xff);
-        row[3 * x + 2] = char((rgb >> 16) & 0xff);
-    }
-    for (int y = 0; y < height; ++y)
-        out.append(row);
-    return out;
-}
-
 ScopedDataPlaces::ScopedDataPlaces(const DataPlaces& places) : previous(CurrentDataPlaces())
 {
     SetDataPlaces(places);

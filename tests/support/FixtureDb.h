@@ -4,6 +4,7 @@
 
 #include "data/DataFiles.h"
 #include "data/DbWriter.h"
+#include "support/BmpFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,9 +46,6 @@ struct FixtureFiles
 FixtureFiles MakeFixtureDb(const QString& dir, const QString& name = QStringLiteral("Fixture"));
 FixtureFiles MakeFixtureDb(const QString& dir, const DatabaseSource& source,
                            const QString& name = QStringLiteral("Fixture"));
-
-// A complete uncompressed 24-bit bitmap file of one colour (0xRRGGBB).
-QByteArray MakeBmp(int width, int height, quint32 rgb);
 
 // Points the data places at folders for one test and restores the previous ones after it.
 // Typical use: ScopedDataPlaces places({.programFolder = tmp.Path(), .runtimeFolder =

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "platform/Application.h"
 #include "platform/Device.h"
+#include "support/RunStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -15,5 +16,5 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     vt::Device::Reset();
-    return result;
+    return vt::test::RunStatus(result);
 }

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Tests of the sample world database and its flag bitmaps.
-vt_add_test(NAME test_sample_flags SOURCES test_sample_flags.cpp LIBS vt_data Qt6::Gui)
+vt_add_test(NAME test_sample_flags SOURCES test_sample_flags.cpp LIBS vt_data Qt6::Gui
+  SKIPPABLE SampleFlags.BuiltIntoTheFlagsFileAtTheirRow)
 target_compile_definitions(test_sample_flags PRIVATE
   VT_SAMPLE_WORLD_DIR="${PROJECT_SOURCE_DIR}/sample/world"
   VT_FLAGS_DIR="${PROJECT_SOURCE_DIR}/sample/world/flags")
@@ -28,6 +29,9 @@ if(Python3_Interpreter_FOUND)
 else()
   add_test(NAME check_sample_world COMMAND ${CMAKE_COMMAND} -E echo "python3 is needed to check sample/world")
   set_tests_properties(check_sample_world PROPERTIES WILL_FAIL TRUE)
+  foreach(name test_check_world check_sample_history test_check_history)
+    vt_absent_test(${name} "needs python3")
+  endforeach()
 endif()
 
 # The generator's readers of the Factbook editions and its unit-slip rules, where Node.js is
@@ -35,11 +39,14 @@ endif()
 find_program(VT_NODE node)
 if(VT_NODE)
   add_test(NAME test_history_js COMMAND ${VT_NODE} --test ${PROJECT_SOURCE_DIR}/sample/generate/test/)
+else()
+  vt_absent_test(test_history_js "needs Node.js (node)")
 endif()
 
 # The built World database (sample/CMakeLists.txt makes it beside the executable; the verify
 # tests of every built database live in CMakeLists.txt beside this file).
 if(NOT TARGET database_World)
+  vt_absent_test(test_sample_db "the build makes no World database")
   return()
 endif()
 vt_add_test(NAME test_sample_db SOURCES test_sample_db.cpp LIBS vt_data Qt6::Gui)

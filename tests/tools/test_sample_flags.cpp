@@ -123,11 +123,13 @@ TEST(SampleFlags, WidthFollowsTheFlagsProportions)
     EXPECT_GE(british.width(), 40);
 }
 
-#ifdef VT_SAMPLE_FLAGS_FILE
 // The built VTWorldFlags.cdb holds each flag file at its row, and an empty record for a row
 // without one.
 TEST(SampleFlags, BuiltIntoTheFlagsFileAtTheirRow)
 {
+#ifndef VT_SAMPLE_FLAGS_FILE
+    GTEST_SKIP() << "the build makes no World database";
+#else
     const QStringList codes = SampleCodes();
     for (int row = 0; row < codes.size(); ++row) {
         SCOPED_TRACE(row);
@@ -141,7 +143,7 @@ TEST(SampleFlags, BuiltIntoTheFlagsFileAtTheirRow)
         ASSERT_TRUE(flag);
         EXPECT_EQ(*flag, file.readAll());
     }
-}
 #endif
+}
 
 } // namespace
