@@ -3,10 +3,13 @@
 //
 // The fact search: building the index from a country database, and one keystroke's search
 // (the index's hits and the rows' texts, as the search screen makes them) for each prefix of a
-// typed query. Run on the World database and on a database at the format's capacity (268
-// countries × 127 subcategories × 4500-byte records, words drawn from a 20000-word vocabulary).
-// Counters: the index's own bytes, and the growth of the process's peak resident set while the
-// first index was built (index_peak_growth, measured once, before any other case).
+// typed query. Beside the build, its floor: reading and decompressing every record alone. Run on
+// the World database and on a database at the format's capacity (268 countries × 127
+// subcategories × 4500-byte records, words drawn from a 20000-word vocabulary).
+// Counters: the index's own bytes, and the growth of the peak resident set of a fresh process
+// of this program while it builds the index once (index_peak_growth: from after opening the
+// database to the end of the build, the index still held; --vt_peak=PATH runs that alone and
+// prints it).
 //
 // Own flags (before Google Benchmark's): --vt_world=PATH  the World database (default:
 // VTWorldData.cdb beside this program); --vt_dir=DIR  where the capacity database is written
@@ -18,11 +21,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -33,13 +38,37 @@ namespace {
 
 QString g_world;
 QString g_capacity;
-double g_peakGrowth = 0;
+std::map<QString, double> g_peakGrowth; // bytes, by database
 
 long PeakRssKb()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// --vt_peak=PATH: the growth of this process's peak resident set while it builds the index of
+// `path` once, in kilobytes, on standard output. 1 when the database cannot be opened.
+int MeasurePeak(const QString& path)
+{
+    vt::CCountryDb db(path);
+    if (db.Open() == 0)
+        return 1;
+    const long before = PeakRssKb();
+    vt::CFactIndex index;
+    index.Build(db);
+    std::printf("%ld\n", PeakRssKb() - before);
+    return 0;
+}
+
+// The same, in a fresh process of this program (bytes; 0 when it failed).
+double PeakGrowth(const QString& path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vt_peak=") + path});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return 0;
+    return child.readAllStandardOutput().trimmed().toDouble() * 1024.0;
 }
 
 QString MakeCapacityDb(const QString& folder)
@@ -102,7 +131,25 @@ void IndexBuild(benchmark::State& state, const QString* path)
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["index_bytes"] = double(bytes);
-    state.counters["index_peak_growth"] = g_peakGrowth;
+    state.counters["index_peak_growth"] = g_peakGrowth[*path];
+}
+
+// The build's floor: every data record read and decompressed as the build reads them, nothing
+// else done with the bytes.
+void ReadRecords(benchmark::State& state, const QString* path)
+{
+    vt::CCountryDb db(*path);
+    if (db.Open() == 0) {
+        state.SkipWithError("no database");
+        return;
+    }
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (int c = 1; c <= db.CountryCount(); ++c)
+            db.ReadCountryRecords(
+                c, [&bytes](int, QByteArrayView record) { bytes += std::size_t(record.size()); });
+        benchmark::DoNotOptimize(bytes);
+    }
 }
 
 // Every keystroke of `typed`: the hits for the text so far and the texts of the rows shown
@@ -161,28 +208,26 @@ int main(int argc, char** argv)
             g_world = QString::fromLocal8Bit(argv[i] + 11);
         else if (std::strncmp(argv[i], "--vt_dir=", 9) == 0)
             dir = QString::fromLocal8Bit(argv[i] + 9);
+        else if (std::strncmp(argv[i], "--vt_peak=", 10) == 0)
+            return MeasurePeak(QString::fromLocal8Bit(argv[i] + 10));
         else
             rest.push_back(argv[i]);
-    }
-    // The peak growth of the first build, before anything else has grown the process.
-    {
-        vt::CCountryDb db(g_world);
-        if (db.Open() > 0) {
-            const long before = PeakRssKb();
-            vt::CFactIndex index;
-            index.Build(db);
-            g_peakGrowth = double(PeakRssKb() - before) * 1024.0;
-        }
     }
     QTemporaryDir temporary;
     if (dir.isEmpty())
         dir = temporary.path();
     QDir().mkpath(dir);
     g_capacity = MakeCapacityDb(dir);
+    for (const QString& path : {g_world, g_capacity})
+        g_peakGrowth[path] = PeakGrowth(path);
 
     benchmark::RegisterBenchmark("fact_index_build/world", IndexBuild, &g_world)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("fact_index_build/capacity", IndexBuild, &g_capacity)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("fact_read_records/world", ReadRecords, &g_world)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("fact_read_records/capacity", ReadRecords, &g_capacity)
         ->Unit(benchmark::kMillisecond);
     for (const char* typed : {"portuguese", "port lang", "a", "e"}) {
         benchmark::RegisterBenchmark((std::string("fact_keystroke/world/") + typed).c_str(),

@@ -187,18 +187,21 @@ QString CCountryDb::ReadDataText(qint64 offset, qint64 length) const
                : QString::fromUtf16(kNoDataText);
 }
 
-QStringList CCountryDb::ReadCountryTexts(int country) const
+void CCountryDb::ReadCountryRecords(
+    int country, const std::function<void(int subcategory, QByteArrayView bytes)>& each) const
 {
-    QStringList texts;
     CRecordFile file(Locate());
     std::array<char, kDataTextCapacity> field;
     for (int s = 1, total = SubcategoryTotal(); s <= total; ++s) {
         const RecordSpan span = DataRecordSpan(country, s);
-        texts.append(span.length > 0 && ReadRecord(file, span, field)
-                         ? Widen(QByteArrayView(field.data(), field.size()))
-                         : QString());
+        QByteArrayView bytes;
+        if (span.length > 0 && ReadRecord(file, span, field)) {
+            bytes = QByteArrayView(field.data(), field.size());
+            if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+                bytes = bytes.first(nul);
+        }
+        each(s, bytes);
     }
-    return texts;
 }
 
 } // namespace vt

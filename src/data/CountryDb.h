@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -92,10 +93,12 @@ public:
     // an empty or unusable span (nothing is read for it).
     QString ReadDataText(qint64 offset, qint64 length) const;
     QString ReadDataText(RecordSpan span) const { return ReadDataText(span.offset, span.length); }
-    // Every data text of country `country` (1-based), subcategories 1 … SubcategoryTotal() in
-    // order, through one opening of the file (the fact index's build). An empty or unusable
-    // record gives an empty string.
-    QStringList ReadCountryTexts(int country) const;
+    // Every data record of country `country` (1-based), subcategories 1 … SubcategoryTotal() in
+    // order, through one opening of the file (the fact index's build): `each` gets the
+    // record's Windows-1252 bytes up to the first NUL (what Widen reads), valid for the call
+    // only; an empty or unusable record gives no bytes.
+    void ReadCountryRecords(
+        int country, const std::function<void(int subcategory, QByteArrayView bytes)>& each) const;
 
     const CountryDbIndex& Index() const { return *index; }
     // The path of the file the next read would use (empty when none is found).

@@ -3,8 +3,7 @@
 #include "data/FactIndex.h"
 
 #include "data/CountryDb.h"
-
-#include <QHash>
+#include "data/FactRules.h"
 
 #include <algorithm>
 #include <array>
@@ -14,49 +13,6 @@ namespace vt {
 
 namespace fact {
 namespace {
-
-bool IsWordChar(QChar c)
-{
-    return c.isLetterOrNumber();
-}
-
-bool IsMark(QChar c)
-{
-    return c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_SpacingCombining ||
-           c.category() == QChar::Mark_Enclosing;
-}
-
-// Tags that start a new line or block on screen: they part the words on either side.
-bool BreaksWords(QStringView name)
-{
-    static constexpr std::array<std::u16string_view, 17> kBlockTags{
-        u"br", u"p",  u"div", u"li", u"tr", u"td", u"th", u"table", u"ul",
-        u"ol", u"h1", u"h2",  u"h3", u"h4", u"hr", u"dt", u"dd"};
-    for (std::u16string_view tag : kBlockTags)
-        if (name.compare(QStringView(tag.data(), qsizetype(tag.size())), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-// The character an entity body (between '&' and ';') stands for; nothing for an unknown one.
-std::optional<char32_t> Entity(QStringView body)
-{
-    if (body.size() > 1 && body[0] == u'#') {
-        bool ok = false;
-        const bool hex = body[1] == u'x' || body[1] == u'X';
-        const uint code = hex ? body.mid(2).toUInt(&ok, 16) : body.mid(1).toUInt(&ok, 10);
-        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return std::nullopt;
-        return char32_t(code);
-    }
-    static constexpr std::array<std::pair<std::u16string_view, char32_t>, 6> kNamed{
-        std::pair{u"amp", U'&'},  std::pair{u"lt", U'<'},    std::pair{u"gt", U'>'},
-        std::pair{u"quot", U'"'}, std::pair{u"apos", U'\''}, std::pair{u"nbsp", U' '}};
-    for (const auto& [name, ch] : kNamed)
-        if (body == QStringView(name.data(), qsizetype(name.size())))
-            return ch;
-    return std::nullopt;
-}
 
 // Folds one word: NFD, marks dropped, case-folded, cut to kMaxWordChars.
 QString FoldWord(QStringView word)
@@ -90,7 +46,35 @@ template <typename Each> void ForEachWord(QStringView text, qsizetype from, Each
     }
 }
 
+bool BreaksWords(QStringView name)
+{
+    for (std::string_view tag : kBlockTags)
+        if (name.compare(QLatin1StringView(tag.data(), qsizetype(tag.size())),
+                         Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
+
+std::optional<char32_t> Entity(QStringView body)
+{
+    if (body.size() > 1 && body[0] == u'#') {
+        bool ok = false;
+        const bool hex = body[1] == u'x' || body[1] == u'X';
+        const uint code = hex ? body.mid(2).toUInt(&ok, 16) : body.mid(1).toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return std::nullopt;
+        return char32_t(code);
+    }
+    static constexpr std::array<std::pair<std::u16string_view, char32_t>, 6> kNamed{
+        std::pair{u"amp", U'&'},  std::pair{u"lt", U'<'},    std::pair{u"gt", U'>'},
+        std::pair{u"quot", U'"'}, std::pair{u"apos", U'\''}, std::pair{u"nbsp", U' '}};
+    for (const auto& [name, ch] : kNamed)
+        if (body == QStringView(name.data(), qsizetype(name.size())))
+            return ch;
+    return std::nullopt;
+}
 
 QString VisibleText(QStringView html)
 {
@@ -123,7 +107,7 @@ QString VisibleText(QStringView html)
             continue;
         }
         if (c == u'&') {
-            const qsizetype semi = html.mid(i + 1, 10).indexOf(u';');
+            const qsizetype semi = html.mid(i + 1, kEntityWindow).indexOf(u';');
             if (semi > 0) {
                 if (const std::optional<char32_t> ch = Entity(html.mid(i + 1, semi))) {
                     out.append(QString::fromUcs4(&*ch, 1));
@@ -178,77 +162,6 @@ std::optional<TextRange> FirstMatch(QStringView text, const QStringList& words, 
 
 // ---- the index --------------------------------------------------------------------------------
 
-struct CFactIndex::Builder
-{
-    QHash<QString, std::vector<std::uint16_t>> docsOf;
-
-    void Add(std::uint16_t doc, const QString& heading, QStringView html)
-    {
-        QStringList words = fact::FoldedWords(heading);
-        words += fact::FoldedWords(html.isEmpty() ? QStringView(kNoDataText)
-                                                  : QStringView(fact::VisibleText(html)));
-        words.removeDuplicates();
-        for (QString& w : words)
-            docsOf[std::move(w)].push_back(doc); // documents come in ascending order
-    }
-};
-
-void CFactIndex::Build(const CCountryDb& db)
-{
-    Builder builder;
-    countries = db.CountryCount();
-    subcategories = db.SubcategoryTotal();
-    const QStringList names = db.ReadCountryNames();
-    // The title of subcategory s's data screen, "Category:Subcategory".
-    QStringList titles(subcategories);
-    for (const TreeCategory& category : db.ReadTree())
-        for (int k = 0; k < category.subcategoryNames.size(); ++k)
-            if (const int s = category.firstSubcategory + k; s >= 1 && s <= subcategories)
-                titles[s - 1] = category.name + u':' + category.subcategoryNames[k];
-    for (int c = 1; c <= countries; ++c) {
-        const QStringList texts = db.ReadCountryTexts(c);
-        const QString name = c <= names.size() ? names[c - 1] : QString();
-        for (int s = 1; s <= subcategories; ++s)
-            builder.Add(std::uint16_t((c - 1) * subcategories + (s - 1)),
-                        name + u' ' + titles[s - 1],
-                        s <= texts.size() ? QStringView(texts[s - 1]) : QStringView());
-    }
-    Finish(builder);
-}
-
-void CFactIndex::Finish(Builder& builder)
-{
-    std::vector<const QString*> order;
-    order.reserve(builder.docsOf.size());
-    std::size_t chars = 0, docs = 0;
-    for (auto it = builder.docsOf.cbegin(); it != builder.docsOf.cend(); ++it) {
-        order.push_back(&it.key());
-        chars += it.key().size();
-        docs += it.value().size();
-    }
-    std::sort(order.begin(), order.end(), [](const QString* a, const QString* b) {
-        return QStringView(*a).compare(QStringView(*b)) < 0;
-    });
-    wordChars.clear();
-    wordStart.clear();
-    postings.clear();
-    postingStart.clear();
-    wordChars.reserve(chars);
-    wordStart.reserve(order.size() + 1);
-    postings.reserve(docs);
-    postingStart.reserve(order.size() + 1);
-    for (const QString* word : order) {
-        wordStart.push_back(std::uint32_t(wordChars.size()));
-        wordChars.insert(wordChars.end(), word->utf16(), word->utf16() + word->size());
-        postingStart.push_back(std::uint32_t(postings.size()));
-        const std::vector<std::uint16_t>& list = builder.docsOf.value(*word);
-        postings.insert(postings.end(), list.begin(), list.end());
-    }
-    wordStart.push_back(std::uint32_t(wordChars.size()));
-    postingStart.push_back(std::uint32_t(postings.size()));
-    built = true;
-}
-
 QStringView CFactIndex::Word(std::size_t i) const
 {
     return QStringView(wordChars.data() + wordStart[i], qsizetype(wordStart[i + 1] - wordStart[i]));
@@ -260,14 +173,26 @@ void CFactIndex::MarkPrefix(QStringView prefix, std::vector<std::uint64_t>& bits
     std::size_t lo = 0, hi = count;
     while (lo < hi) { // first word not below the prefix
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (Word(mid).compare(prefix) < 0)
+        if (Units(Word(mid)) < Units(prefix))
             lo = mid + 1;
         else
             hi = mid;
     }
-    for (std::size_t i = lo; i < count && Word(i).startsWith(prefix); ++i)
-        for (std::uint32_t p = postingStart[i]; p < postingStart[i + 1]; ++p)
-            bits[postings[p] >> 6] |= std::uint64_t(1) << (postings[p] & 63);
+    for (std::size_t i = lo; i < count && Units(Word(i)).starts_with(Units(prefix)); ++i) {
+        std::uint32_t doc = ~std::uint32_t(0);
+        for (std::uint32_t p = postingStart[i]; p < postingStart[i + 1];) {
+            std::uint32_t gap = 0;
+            for (int shift = 0; p < postingStart[i + 1]; shift += 7) {
+                const std::uint8_t byte = postings[p++];
+                gap |= std::uint32_t(byte & 0x7f) << shift;
+                if (byte < 0x80)
+                    break;
+            }
+            doc += gap;
+            if (doc >> 6 < bits.size())
+                bits[doc >> 6] |= std::uint64_t(1) << (doc & 63);
+        }
+    }
 }
 
 std::vector<FactHit> CFactIndex::Find(QStringView query) const
@@ -300,8 +225,7 @@ std::vector<FactHit> CFactIndex::Find(QStringView query) const
 std::size_t CFactIndex::MemoryBytes() const
 {
     return wordChars.capacity() * sizeof(char16_t) + wordStart.capacity() * sizeof(std::uint32_t) +
-           postings.capacity() * sizeof(std::uint16_t) +
-           postingStart.capacity() * sizeof(std::uint32_t);
+           postings.capacity() + postingStart.capacity() * sizeof(std::uint32_t);
 }
 
 } // namespace vt

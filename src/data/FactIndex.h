@@ -2,12 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vt {
@@ -43,6 +45,10 @@ struct TextRange
 };
 std::optional<TextRange> FirstMatch(QStringView text, const QStringList& words, qsizetype from = 0);
 
+// The distinct folded words of a data record's Windows-1252 bytes, in order, as the index reads
+// them in one pass: always those of FoldedWords(VisibleText(Widen(record))).
+QStringList RecordWords(QByteArrayView record);
+
 } // namespace fact
 
 // One data screen that matched: its country and subcategory, both 1-based.
@@ -55,7 +61,7 @@ struct FactHit
 
 // In-memory word index over every data record of a country database (nothing is written to
 // disk). Documents are numbered country by country, subcategory by subcategory, so hits come
-// out in that order. Postings are 16-bit: 268 × 127 documents fit.
+// out in that order.
 class CFactIndex final
 {
 public:
@@ -81,6 +87,11 @@ private:
     // Adds `bits` (one per document) every document holding a word that begins with `prefix`.
     void MarkPrefix(QStringView prefix, std::vector<std::uint64_t>& bits) const;
     QStringView Word(std::size_t i) const;
+    // The words' order: by their UTF-16 units.
+    static std::u16string_view Units(QStringView text)
+    {
+        return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+    }
 
     bool built = false;
     int countries = 0;
@@ -88,8 +99,10 @@ private:
     // Distinct folded words, sorted: word i is wordChars[wordStart[i] … wordStart[i + 1]).
     std::vector<char16_t> wordChars;
     std::vector<std::uint32_t> wordStart;
-    // Documents of word i: postings[postingStart[i] … postingStart[i + 1]), ascending.
-    std::vector<std::uint16_t> postings;
+    // Documents of word i: postings[postingStart[i] … postingStart[i + 1]), ascending, each as
+    // its gap from the one before (the first from -1) in 7-bit groups, low group first, the
+    // high bit set on every byte but a gap's last.
+    std::vector<std::uint8_t> postings;
     std::vector<std::uint32_t> postingStart;
 };
 
