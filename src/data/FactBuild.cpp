@@ -374,8 +374,8 @@ struct CFactIndex::Builder
         Put(word, static_cast<unsigned char>(gap));
     }
 
-    // The words of the record being added, gathered before they are looked up so that the
-    // lookups can ask for their memory ahead.
+    // The words of the record being added (the first of the buffers' entries), gathered before
+    // they are looked up so that the lookups can ask for their memory ahead.
     struct Pending
     {
         std::uint32_t start = 0;
@@ -389,17 +389,20 @@ struct CFactIndex::Builder
     // Adds the words of a record's bytes to document `doc`.
     void AddRecord(QByteArrayView bytes, std::int32_t doc)
     {
-        recordUnits.clear();
-        recordWords.clear();
-        const auto onWord = [this](const char16_t* units, qsizetype length, std::uint32_t hash) {
-            recordWords.push_back({std::uint32_t(recordUnits.size()), std::uint32_t(length), hash});
-            recordUnits.insert(recordUnits.end(), units, units + length);
+        std::size_t unitsUsed = 0, count = 0;
+        const auto onWord = [&](const char16_t* units, qsizetype length, std::uint32_t hash) {
+            if (unitsUsed + std::size_t(length) > recordUnits.size())
+                recordUnits.resize(2 * (unitsUsed + std::size_t(length)));
+            if (count == recordWords.size())
+                recordWords.resize(2 * count + 64);
+            recordWords[count++] = {std::uint32_t(unitsUsed), std::uint32_t(length), hash};
+            std::copy_n(units, length, recordUnits.data() + unitsUsed);
+            unitsUsed += std::size_t(length);
         };
         CWordSink sink(onWord);
         ReadRecord(bytes, sink);
         // The words' memory is asked for in three steps ahead of their use: the bucket, then
         // the word it holds, then the word's units and the end of its documents.
-        const std::size_t count = recordWords.size();
         for (std::size_t k = 0; k < count; ++k) {
             if (k + 3 * kAhead < count)
                 __builtin_prefetch(
