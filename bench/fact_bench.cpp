@@ -6,10 +6,9 @@
 // typed query. Beside the build, its floor: reading and decompressing every record alone. Run on
 // the World database and on a database at the format's capacity (268 countries × 127
 // subcategories × 4500-byte records, words drawn from a 20000-word vocabulary).
-// Counters: the index's own bytes, and the growth of the peak resident set of a fresh process
-// of this program while it builds the index once (index_peak_growth: from after opening the
-// database to the end of the build, the index still held; --vt_peak=PATH runs that alone and
-// prints it).
+// Counter: the index's own bytes. --vt_peak=PATH instead builds the index of PATH once, in this
+// fresh process, and prints the growth of its peak resident set from after opening the database
+// to the end of the build (the index still held), in kilobytes.
 //
 // Own flags (before Google Benchmark's): --vt_world=PATH  the World database (default:
 // VTWorldData.cdb beside this program); --vt_dir=DIR  where the capacity database is written
@@ -21,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -38,7 +36,6 @@ namespace {
 
 QString g_world;
 QString g_capacity;
-std::map<QString, double> g_peakGrowth; // bytes, by database
 
 long PeakRssKb()
 {
@@ -59,16 +56,6 @@ int MeasurePeak(const QString& path)
     index.Build(db);
     std::printf("%ld\n", PeakRssKb() - before);
     return 0;
-}
-
-// The same, in a fresh process of this program (bytes; 0 when it failed).
-double PeakGrowth(const QString& path)
-{
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vt_peak=") + path});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        return 0;
-    return child.readAllStandardOutput().trimmed().toDouble() * 1024.0;
 }
 
 QString MakeCapacityDb(const QString& folder)
@@ -131,7 +118,6 @@ void IndexBuild(benchmark::State& state, const QString* path)
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["index_bytes"] = double(bytes);
-    state.counters["index_peak_growth"] = g_peakGrowth[*path];
 }
 
 // The build's floor: every data record read and decompressed as the build reads them, nothing
@@ -218,8 +204,6 @@ int main(int argc, char** argv)
         dir = temporary.path();
     QDir().mkpath(dir);
     g_capacity = MakeCapacityDb(dir);
-    for (const QString& path : {g_world, g_capacity})
-        g_peakGrowth[path] = PeakGrowth(path);
 
     benchmark::RegisterBenchmark("fact_index_build/world", IndexBuild, &g_world)
         ->Unit(benchmark::kMillisecond);

@@ -38,7 +38,8 @@
 //   release X Y [NAME]      button 1 up
 //   click X Y NAME          press (timed as NAME.down), release (timed as NAME)
 //   tap X Y NAME            button 1 down and up at once, with no time between, timed as NAME
-//   key KEYSYM [NAME]       key down (timed), key up, e.g. "key Right step", "key r find"
+//   key KEYSYM [NAME]       key down (timed), key up, e.g. "key Right step", "key r find";
+//                           modifiers before the key, held around it: "key Control_L+f"
 //   move X Y                pointer motion only, then settles
 //   wait MS                 sleeps
 //   grab FILE               writes the window's pixels as a binary PPM
@@ -542,19 +543,30 @@ void Run(const std::vector<std::string>& lines)
                 Timed(
                     name, [](const void*) { Button(false); }, nullptr);
         } else if (command == "key") {
-            std::string sym, name;
-            in >> sym >> name;
-            const KeySym keysym = XStringToKeysym(sym.c_str());
-            const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(dpy, keysym);
-            if (code == 0)
-                Die(("unknown key " + sym).c_str());
+            std::string chord, name;
+            in >> chord >> name;
+            // Modifiers first, the key last: "Control_L+f".
+            std::vector<KeyCode> codes;
+            for (std::size_t from = 0; from <= chord.size();) {
+                const std::size_t plus = std::min(chord.find('+', from), chord.size());
+                const std::string sym = chord.substr(from, plus - from);
+                const KeySym keysym = XStringToKeysym(sym.c_str());
+                const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(dpy, keysym);
+                if (code == 0)
+                    Die(("unknown key " + sym).c_str());
+                codes.push_back(code);
+                from = plus + 1;
+            }
             Timed(
                 name,
                 [](const void* c) {
-                    XTestFakeKeyEvent(dpy, *static_cast<const KeyCode*>(c), True, CurrentTime);
-                    XTestFakeKeyEvent(dpy, *static_cast<const KeyCode*>(c), False, CurrentTime);
+                    const auto& keys = *static_cast<const std::vector<KeyCode>*>(c);
+                    for (KeyCode code : keys)
+                        XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+                    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+                        XTestFakeKeyEvent(dpy, *it, False, CurrentTime);
                 },
-                &code);
+                &codes);
         } else if (command == "grab") {
             std::string path;
             in >> path;

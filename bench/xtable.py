@@ -40,7 +40,8 @@ print()
 print("| gesture | n | first, median | first, min–max | settled, median | settled, min–max | ratio |")
 print("|---|---|---|---|---|---|---|")
 order = ["find_type", "country_open", "country_tap", "tree_expand", "data_screen", "step_right",
-         "step_left", "map_open", "bookmark_open"]
+         "step_left", "map_open", "bookmark_open", "search_open", "search_p", "search_o",
+         "search_r", "search_t", "search_l", "search_a", "search_n", "search_g"]
 not_gestures = {"startup", "peak_rss_kb", "idle_pss_kb", "idle_rss_kb", "idle_procs",
                 "idle_unique_kb"}
 for name in order + sorted(set(app) - set(order) - not_gestures):
