@@ -7,6 +7,7 @@
 #include "platform/KeyTable.h"
 #include "platform/PlatformPrivate.h"
 #include "platform/Probe.h"
+#include "platform/TestAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -322,7 +323,7 @@ QString DumpFrontScreen()
             }
             }
         }
-        for (const CMenuBar::ButtonInfo& b : front->MenuBar().Buttons()) {
+        for (const CMenuBar::ButtonInfo& b : TestAccess::MenuBarButtons(front->MenuBar())) {
             if (b.command == 0) {
                 out += QStringLiteral("menubar separator\n");
                 continue;

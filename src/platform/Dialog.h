@@ -79,7 +79,6 @@ public:
     // InitScreen) it makes DoModal return `result` right after InitScreen.
     void EndDialog(int result);
     bool IsRunning() const { return running; }
-    bool IsEnding() const { return running && endRequested; } // EndDialog called, loop not left yet
     bool IsInFront() const; // running and the top of the device's stack
 
     // ---- caption ----
@@ -122,7 +121,6 @@ public:
     // Each tick is a msg::Timer message (wParam = id) through FilterMessage, then OnTimer(id).
     void SetTimer(int id, int milliseconds);
     void KillTimer(int id);
-    bool IsTimerArmed(int id) const;
 
     // ---- window scroll bars (only for dialogs with the scroll-bar window styles) ----
     // Sets range, page and position in one call, redrawing; a bar whose range does not need
@@ -131,12 +129,10 @@ public:
     void SetScrollInfo(ScrollBar bar, int min, int max, int page, int pos);
     void SetScrollPos(ScrollBar bar, int pos); // clamped like SetScrollInfo
     ScrollInfo GetScrollInfo(ScrollBar bar) const;
-    bool HasScrollBar(ScrollBar bar) const;
 
     // ---- geometry (pixels) ----
     QRect ClientRect() const; // (0, 0, w, h): 240 x 268 less the window scroll bars
-    QPoint ClientToDisplay(QPoint clientPoint) const;
-    void Invalidate(); // repaint the client area (OnPaint) soon
+    void Invalidate();        // repaint the client area (OnPaint) soon
 
     // ---- menu bar, pop-up menus ----
     CMenuBar& MenuBar() { return *menuBar; }
@@ -183,6 +179,12 @@ private:
     friend class CTreeCtrl;
     friend class DialogAccess;
     friend class TestAccess;
+
+    // For tests (TestAccess).
+    bool IsEnding() const { return running && endRequested; } // EndDialog called, loop not left yet
+    bool IsTimerArmed(int id) const;
+    bool HasScrollBar(ScrollBar bar) const;
+    QPoint ClientToDisplay(QPoint clientPoint) const;
 
     void CreateFromTemplate();
     bool Deliver(const Message& msg); // pre-filter, then dispatch; true when consumed

@@ -54,9 +54,8 @@ public:
     void HideInputPanelButton();
     void ShowInputPanelButton();
     bool IsInputPanelButtonVisible() const;
-    QRect InputPanelButtonRect() const; // display coordinates
 
-    // For tests and the automation hook: the buttons as they stand, left to right.
+    // A button as it stands (TestAccess::MenuBarButtons).
     struct ButtonInfo
     {
         int command = 0;   // 0 for a separator
@@ -67,9 +66,6 @@ public:
         bool hasImage = false;
         QRect displayRect;
     };
-    std::vector<ButtonInfo> Buttons() const;
-    // Presses the button with `command` as a tap would (a drop-down button opens its menu).
-    bool PressButton(int command);
     // Presses the button whose desktop shortcut is `keys`, as a tap would (a drop-down menu opens
     // with its first item highlighted); an auto-repeated key (`repeat`) is used up without a
     // press. False when the bar is not shown or no button has them.
@@ -78,6 +74,14 @@ public:
 private:
     friend class Device;
     friend class CDialog;
+    friend class TestAccess;
+
+    // For tests and the automation hook (TestAccess): the buttons as they stand, left to right.
+    std::vector<ButtonInfo> Buttons() const;
+    // Presses the button with `command` as a tap would (a drop-down button opens its menu).
+    bool PressButton(int command);
+    QRect InputPanelButtonRect() const; // display coordinates
+
     QWidget* Widget() const;
 
     CDialog& owner;

@@ -164,6 +164,9 @@ private:
 // Builds a message addressed to a screen from a Qt input event; runs its pre-filter.
 bool TranslateInput(QWidget* receiver, QEvent* event);
 
+// True between BeginWaitCursor and its EndWaitCursor (TestAccess).
+bool IsWaitCursorShown();
+
 // Display point of the pen at its last pen message.
 QPoint LastPenPoint();
 

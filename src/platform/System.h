@@ -23,7 +23,6 @@ QImage LoadIcon(int id);
 // theme's animated image (megabytes) is not loaded for it.
 void BeginWaitCursor();
 void EndWaitCursor();
-bool IsWaitCursorShown();
 
 class CWaitCursor final
 {

@@ -23,4 +23,44 @@ QWidget* TestAccess::Window()
     return DeviceWindow::Instance();
 }
 
+bool TestAccess::IsEnding(const CDialog& dialog)
+{
+    return dialog.IsEnding();
+}
+
+bool TestAccess::IsTimerArmed(const CDialog& dialog, int id)
+{
+    return dialog.IsTimerArmed(id);
+}
+
+bool TestAccess::HasScrollBar(const CDialog& dialog, ScrollBar bar)
+{
+    return dialog.HasScrollBar(bar);
+}
+
+QPoint TestAccess::ClientToDisplay(const CDialog& dialog, QPoint clientPoint)
+{
+    return dialog.ClientToDisplay(clientPoint);
+}
+
+std::vector<CMenuBar::ButtonInfo> TestAccess::MenuBarButtons(const CMenuBar& bar)
+{
+    return bar.Buttons();
+}
+
+bool TestAccess::PressMenuBarButton(CMenuBar& bar, int command)
+{
+    return bar.PressButton(command);
+}
+
+QRect TestAccess::InputPanelButtonRect(const CMenuBar& bar)
+{
+    return bar.InputPanelButtonRect();
+}
+
+bool TestAccess::IsWaitCursorShown()
+{
+    return vt::IsWaitCursorShown();
+}
+
 } // namespace vt

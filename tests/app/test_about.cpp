@@ -62,7 +62,7 @@ Shown OpenAboutFromHome(CHomeDlg& home)
             input::Key(vk::Down);
             input::Key(vk::Enter);
         });
-        EXPECT_TRUE(home.MenuBar().PressButton(32783));
+        EXPECT_TRUE(TestAccess::PressMenuBarButton(home.MenuBar(), 32783));
         input::ProcessEvents(20);
         shown.homeInFrontAfter = Device::Instance().Front() == &home;
     });

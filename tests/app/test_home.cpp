@@ -46,12 +46,12 @@ TEST_F(HomeScreen, StartsWithEveryCountryInDatabaseOrderAndTheSearchBoxFocused)
         EXPECT_FALSE(Bookmarks().IsVisible());
         EXPECT_FALSE(History().IsVisible());
         EXPECT_EQ(History().GetHorizontalExtent(), 100);
-        EXPECT_FALSE(IsWaitCursorShown());
+        EXPECT_FALSE(TestAccess::IsWaitCursorShown());
         EXPECT_EQ(home.Caption(), QStringLiteral("Vantorel"));
 
         std::vector<int> commands;
         QStringList tips;
-        for (const CMenuBar::ButtonInfo& b : home.MenuBar().Buttons()) {
+        for (const CMenuBar::ButtonInfo& b : TestAccess::MenuBarButtons(home.MenuBar())) {
             commands.push_back(b.command);
             if (b.command != 0)
                 tips.append(b.toolTip);
@@ -269,8 +269,8 @@ TEST_P(HomeFailure, ShowsExactlyItsBoxAndEndsTheScreen)
     EXPECT_EQ(boxes.Boxes()[0].buttons, MbButtons::Ok);
     EXPECT_EQ(boxes.Boxes()[0].icon, c.icon);
     EXPECT_EQ(home.ListBox(id::ctl::CountryList)->GetCount(), 0);
-    EXPECT_FALSE(home.MenuBar().Buttons().empty());
-    EXPECT_FALSE(IsWaitCursorShown());
+    EXPECT_FALSE(TestAccess::MenuBarButtons(home.MenuBar()).empty());
+    EXPECT_FALSE(TestAccess::IsWaitCursorShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(

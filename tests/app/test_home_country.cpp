@@ -424,7 +424,7 @@ TEST(KeyboardWalk, FromStartToADataScreenAMapAndBack)
         input::Key(vk::Tab);
         EXPECT_TRUE(countries.HasFocus());
         // The tool tips name the keys.
-        for (const CMenuBar::ButtonInfo& b : home.MenuBar().Buttons()) {
+        for (const CMenuBar::ButtonInfo& b : TestAccess::MenuBarButtons(home.MenuBar())) {
             if (b.command == id::cmd::HomeHelp) {
                 auto* button = qobject_cast<QToolButton*>(
                     TestAccess::Window()->childAt(b.displayRect.center()));
@@ -493,7 +493,7 @@ TEST(KeyboardWalk, FromStartToADataScreenAMapAndBack)
         input::Keys(QStringLiteral("Ctrl+H"));
         EXPECT_FALSE(home.ListBox(id::ctl::HistoryList)->IsVisible());
         input::Key(vk::Escape); // ends the home screen, and so the program
-        EXPECT_TRUE(home.IsEnding());
+        EXPECT_TRUE(TestAccess::IsEnding(home));
     });
     EXPECT_EQ(result, IDCANCEL);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -567,7 +567,7 @@ TEST(SuspectedFaults, TreeAnswersAfterHelpCopyAndTheMap)
             input::Tap(RowPoint(*home.ListBox(id::ctl::CountryList), 0));
             EXPECT_TRUE(answered);
             input::Key(vk::Escape); // ends the home screen
-            EXPECT_TRUE(home.IsEnding());
+            EXPECT_TRUE(TestAccess::IsEnding(home));
         });
     }
     Device::Reset(); // a fresh display for the tests after this one
@@ -596,12 +596,12 @@ TEST(SuspectedFaults, ACloseRequestAfterEscapeFromADataScreenEndsTheProgram)
                 QCloseEvent close;
                 QCoreApplication::sendEvent(TestAccess::Window()->windowHandle(), &close);
                 EXPECT_TRUE(Device::Instance().IsClosing());
-                EXPECT_TRUE(country.IsEnding());
+                EXPECT_TRUE(TestAccess::IsEnding(country));
                 countryClosed = true;
             });
             input::Tap(RowPoint(*home.ListBox(id::ctl::CountryList), 0));
             EXPECT_TRUE(countryClosed);
-            EXPECT_TRUE(home.IsEnding());
+            EXPECT_TRUE(TestAccess::IsEnding(home));
         });
     }
     Device::Reset(); // a fresh display for the tests after this one

@@ -10,6 +10,7 @@
 #include "data/Text.h"
 #include "marks/BookmarkFile.h"
 #include "platform/Input.h"
+#include "platform/TestAccess.h"
 #include "support/ControlText.h"
 
 #include <QDir>
@@ -218,13 +219,13 @@ TEST_F(HomeMarks, EscapeClosesADroppedDownListAndOnlyThenEndsTheScreen)
             ASSERT_TRUE(home->ListBox(list)->IsVisible()) << list;
             input::Key(vk::Escape);
             EXPECT_FALSE(home->ListBox(list)->IsVisible()) << list;
-            EXPECT_FALSE(home->IsEnding()) << list;
+            EXPECT_FALSE(TestAccess::IsEnding(*home)) << list;
             EXPECT_EQ(Device::Instance().Front(), &*home) << list;
         }
         EXPECT_TRUE(boxes.Boxes().empty());
         // With no list shown, Escape ends the program as before.
         input::Key(vk::Escape);
-        EXPECT_TRUE(home->IsEnding());
+        EXPECT_TRUE(TestAccess::IsEnding(*home));
     });
 }
 

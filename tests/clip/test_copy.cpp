@@ -12,6 +12,7 @@
 #include "html/HtmlPane.h"
 #include "marks/HistoryStore.h"
 #include "platform/Platform.h"
+#include "platform/TestAccess.h"
 #include "support/FixtureDb.h"
 #include "support/ScreenTest.h"
 #include "support/TempDir.h"
@@ -234,7 +235,7 @@ protected:
                 input::Key(vk::Down);
             input::Key(vk::Enter);
         });
-        ASSERT_TRUE(dlg.MenuBar().PressButton(id::cmd::DataCopy));
+        ASSERT_TRUE(TestAccess::PressMenuBarButton(dlg.MenuBar(), id::cmd::DataCopy));
     }
 
     TempDir tmp;

@@ -15,6 +15,7 @@
 #include "platform/Input.h"
 #include "platform/MenuBar.h"
 #include "platform/System.h"
+#include "platform/TestAccess.h"
 #include "support/ControlText.h"
 #include "support/FixtureDb.h"
 #include "support/ScreenTest.h"
@@ -107,14 +108,14 @@ protected:
     static std::vector<int> Commands(CDialog& dlg)
     {
         std::vector<int> commands;
-        for (const auto& b : dlg.MenuBar().Buttons())
+        for (const auto& b : TestAccess::MenuBarButtons(dlg.MenuBar()))
             commands.push_back(b.command);
         return commands;
     }
     static QStringList ToolTips(CDialog& dlg)
     {
         QStringList tips;
-        for (const auto& b : dlg.MenuBar().Buttons())
+        for (const auto& b : TestAccess::MenuBarButtons(dlg.MenuBar()))
             if (b.command != 0)
                 tips.append(b.toolTip);
         return tips;
@@ -633,19 +634,19 @@ TEST_F(CountryScreenTest, TimerOneHidesTheInputPanelButtonAndStops)
     CCountryDlg dlg;
     Prepare(dlg, 0);
     Run(dlg, [&] {
-        EXPECT_TRUE(dlg.IsTimerArmed(CCountryDlg::kTimer));
+        EXPECT_TRUE(TestAccess::IsTimerArmed(dlg, CCountryDlg::kTimer));
         dlg.MenuBar().ShowInputPanelButton();
         input::ProcessEvents(1150); // the first tick, about a second after the start
         EXPECT_TRUE(dlg.TimerFired());
         EXPECT_FALSE(dlg.MenuBar().IsInputPanelButtonVisible());
-        EXPECT_TRUE(dlg.IsTimerArmed(CCountryDlg::kTimer));
+        EXPECT_TRUE(TestAccess::IsTimerArmed(dlg, CCountryDlg::kTimer));
         // A change of mode arms it with 1 ms; its tick stops it now that it has fired.
         CTreeCtrl& tree = *dlg.Tree(id::ctl::CategoryTree);
         tree.SelectItem(Find(tree, u"Location"_s));
         dlg.MenuBar().ShowInputPanelButton();
         input::ProcessEvents(50);
         EXPECT_FALSE(dlg.MenuBar().IsInputPanelButtonVisible());
-        EXPECT_FALSE(dlg.IsTimerArmed(CCountryDlg::kTimer));
+        EXPECT_FALSE(TestAccess::IsTimerArmed(dlg, CCountryDlg::kTimer));
         dlg.PerformOK();
         dlg.PerformOK();
     });

@@ -10,6 +10,7 @@
 #include "marks/BookmarkFile.h"
 #include "marks/VisitLog.h"
 #include "platform/MessageBox.h"
+#include "platform/TestAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -329,15 +330,15 @@ TEST_F(CountryMarksTest, EscapeClosesADroppedDownListAndLeavesTheScreenAsItWas)
             input::Key(vk::Escape);
             EXPECT_FALSE(dlg.ListBox(listId)->IsVisible()) << listId;
             EXPECT_TRUE(dlg.IsDataMode()) << listId;
-            EXPECT_FALSE(dlg.IsEnding()) << listId;
+            EXPECT_FALSE(TestAccess::IsEnding(dlg)) << listId;
         }
         EXPECT_TRUE(boxes.Boxes().empty());
         // Without a list, Escape leaves the data screen, then closes the screen.
         input::Key(vk::Escape);
         EXPECT_FALSE(dlg.IsDataMode());
-        EXPECT_FALSE(dlg.IsEnding());
+        EXPECT_FALSE(TestAccess::IsEnding(dlg));
         input::Key(vk::Escape);
-        EXPECT_TRUE(dlg.IsEnding());
+        EXPECT_TRUE(TestAccess::IsEnding(dlg));
     });
 }
 

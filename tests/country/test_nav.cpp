@@ -11,6 +11,7 @@
 #include "platform/Controls.h"
 #include "platform/Device.h"
 #include "platform/Paint.h"
+#include "platform/TestAccess.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -297,10 +298,10 @@ TEST_F(CountryNavTest, TapOutsideAnOpenListHidesItButNotOnTheMenuBarBelowIt)
 
         // An empty stretch of the menu bar, right of the last tool button.
         QRect last;
-        for (const CMenuBar::ButtonInfo& b : dlg.MenuBar().Buttons())
+        for (const CMenuBar::ButtonInfo& b : TestAccess::MenuBarButtons(dlg.MenuBar()))
             last = last.united(b.displayRect);
         const QPoint menuBar(last.right() + 6, last.center().y());
-        ASSERT_LT(menuBar.x(), dlg.MenuBar().InputPanelButtonRect().left());
+        ASSERT_LT(menuBar.x(), TestAccess::InputPanelButtonRect(dlg.MenuBar()).left());
 
         struct Case
         {

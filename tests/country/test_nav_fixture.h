@@ -84,7 +84,7 @@ protected:
 
     static QPoint ButtonPoint(CDialog& dlg, int command)
     {
-        for (const CMenuBar::ButtonInfo& b : dlg.MenuBar().Buttons())
+        for (const CMenuBar::ButtonInfo& b : TestAccess::MenuBarButtons(dlg.MenuBar()))
             if (b.command == command)
                 return b.displayRect.center();
         ADD_FAILURE() << "no tool button " << command;

@@ -13,6 +13,7 @@
 #include "marks/HistoryStore.h"
 #include "platform/Automation.h"
 #include "platform/Platform.h"
+#include "platform/TestAccess.h"
 #include "support/FixtureDb.h"
 #include "support/ScreenTest.h"
 #include "support/TempDir.h"
@@ -67,7 +68,7 @@ void ChooseFromMenu(CDialog& screen, int menuButton, int item)
             input::Key(vk::Down);
         input::Key(vk::Enter);
     });
-    ASSERT_TRUE(screen.MenuBar().PressButton(menuButton));
+    ASSERT_TRUE(TestAccess::PressMenuBarButton(screen.MenuBar(), menuButton));
 }
 
 // The help screen in front: `work` runs on it; the screen is then closed with its ok button.
@@ -102,7 +103,8 @@ TEST(HelpScreen, OpensWithTheInstructionTextAndTwoMenusAndClosesTheirPaneWithOk)
         const CHtmlView* view = help.HtmlPane()->View();
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->IsVisible());
-        EXPECT_EQ(view->WindowRect(), QRect(help.ClientToDisplay({2, 2}), QSize(236, 265)));
+        EXPECT_EQ(view->WindowRect(),
+                  QRect(TestAccess::ClientToDisplay(help, {2, 2}), QSize(236, 265)));
         EXPECT_TRUE(view->ToPlainText().isEmpty());
 
         // The instruction text is readable in front of the empty pane.
@@ -115,7 +117,7 @@ TEST(HelpScreen, OpensWithTheInstructionTextAndTwoMenusAndClosesTheirPaneWithOk)
         EXPECT_GT(dark, 200);
 
         std::vector<std::pair<int, QString>> buttons;
-        for (const CMenuBar::ButtonInfo& b : help.MenuBar().Buttons()) {
+        for (const CMenuBar::ButtonInfo& b : TestAccess::MenuBarButtons(help.MenuBar())) {
             EXPECT_TRUE(b.dropDown);
             buttons.emplace_back(b.command, b.label);
         }

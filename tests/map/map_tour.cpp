@@ -7,6 +7,7 @@
 //   map_tour OUT_FOLDER [FOLDER_WITH_VT*Data.cdb_AND_VT*Maps.cdb]
 
 #include "MapTestSupport.h"
+#include "platform/TestAccess.h"
 #include "support/FixtureDb.h"
 
 #include "data/CountryDb.h"
@@ -53,7 +54,7 @@ void Tour(const QString& name)
         return;
     std::printf("%s: %dx%d, pages %d x %d\n", qPrintable(name), viewer->MapSize().width(),
                 viewer->MapSize().height(), viewer->PagesX(), viewer->PagesY());
-    const QPoint origin = viewer->ClientToDisplay({0, 0});
+    const QPoint origin = TestAccess::ClientToDisplay(*viewer, {0, 0});
     const QSize client = viewer->ClientRect().size();
     Grab(*viewer, name, u"0-start"_qs);
     input::Key(vk::Right);

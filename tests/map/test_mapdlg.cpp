@@ -3,6 +3,7 @@
 // The map viewer on bitmap files: set-up, scroll requests, arrow keys, bitmap kinds, pixels.
 
 #include "MapTestSupport.h"
+#include "platform/TestAccess.h"
 #include "res/Ids.h"
 #include "support/ScreenTest.h"
 #include "support/TempDir.h"
@@ -188,7 +189,7 @@ TEST(MapViewer, PageAreaTapsOnTheBars)
     TempDir dir;
     RunViewer(WriteMap(dir, MakeQuadrantMap(700, 780)), [](CMapDlg& viewer) {
         ASSERT_EQ(viewer.PagesY(), 3);
-        const QRect client(viewer.ClientToDisplay({0, 0}), viewer.ClientRect().size());
+        const QRect client(TestAccess::ClientToDisplay(viewer, {0, 0}), viewer.ClientRect().size());
         // Near the far end of each bar, below / right of the thumb, clear of the arrow button.
         const QPoint vPage(client.right() + 5, client.bottom() - 20);
         const QPoint hPage(client.right() - 20, client.bottom() + 4);
@@ -214,7 +215,7 @@ TEST(MapViewer, DraggingTheThumbMovesTheMap)
 {
     TempDir dir;
     RunViewer(WriteMap(dir, MakeQuadrantMap(460, 520)), [](CMapDlg& viewer) {
-        const QRect client(viewer.ClientToDisplay({0, 0}), viewer.ClientRect().size());
+        const QRect client(TestAccess::ClientToDisplay(viewer, {0, 0}), viewer.ClientRect().size());
         const int y = client.bottom() + 4;
         input::PenDown({client.left() + 25, y}); // on the thumb, right of the left arrow
         input::PenMove({client.left() + 60, y});

@@ -3,6 +3,7 @@
 // ShowCountryMap on fixture databases: the viewer, the temporary bitmap, missing and damaged maps.
 
 #include "MapTestSupport.h"
+#include "platform/TestAccess.h"
 #include "res/Ids.h"
 #include "support/FixtureDb.h"
 #include "support/ScreenTest.h"
@@ -96,7 +97,7 @@ TEST_F(ShowCountryMapTest, ShowsTheCountrysMapAndRemovesTheBitmapAfterwards)
         viewerRan = false;
         const MapShowResult result = Show(files, c.index, [&](CMapDlg& viewer) {
             EXPECT_TRUE(QFileInfo::exists(BitmapPath()));
-            EXPECT_FALSE(IsWaitCursorShown());
+            EXPECT_FALSE(TestAccess::IsWaitCursorShown());
             EXPECT_EQ(viewer.Caption(), QStringLiteral("Country Name. "));
             ASSERT_TRUE(viewer.HasMap());
             EXPECT_EQ(viewer.MapSize(), c.size);
@@ -172,7 +173,7 @@ TEST_F(ShowCountryMapTest, MissingOrUnopenableMapDatabaseIsReported)
         EXPECT_EQ(box.caption, QStringLiteral("Vantorel"));
         EXPECT_EQ(box.buttons, MbButtons::Ok);
         EXPECT_EQ(box.icon, MbIcon::None);
-        EXPECT_FALSE(IsWaitCursorShown());
+        EXPECT_FALSE(TestAccess::IsWaitCursorShown());
         EXPECT_FALSE(QFileInfo::exists(BitmapPath()));
     }
 }

@@ -530,15 +530,15 @@ TEST(Clipboard, HoldsUnicodeAndEightBitTextTogether)
 TEST(WaitCursor, NestsAndIgnoresExtraEnds)
 {
     EndWaitCursor(); // without a Begin: nothing
-    EXPECT_FALSE(IsWaitCursorShown());
+    EXPECT_FALSE(TestAccess::IsWaitCursorShown());
     BeginWaitCursor();
     {
         CWaitCursor inner;
-        EXPECT_TRUE(IsWaitCursorShown());
+        EXPECT_TRUE(TestAccess::IsWaitCursorShown());
     }
-    EXPECT_TRUE(IsWaitCursorShown());
+    EXPECT_TRUE(TestAccess::IsWaitCursorShown());
     EndWaitCursor();
-    EXPECT_FALSE(IsWaitCursorShown());
+    EXPECT_FALSE(TestAccess::IsWaitCursorShown());
 }
 
 TEST(WaitCursor, PointerTakesTheShapeOnlyWhenEventsAreHandledDuringTheWait)

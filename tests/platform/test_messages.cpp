@@ -239,12 +239,12 @@ TEST(Timers, TicksPassThePreFilterAndRearmingReplacesThePeriod)
         const std::size_t after = screen.ticks.size();
         input::ProcessEvents(50);
         EXPECT_EQ(screen.ticks.size(), after); // stopped
-        EXPECT_FALSE(screen.IsTimerArmed(1));
+        EXPECT_FALSE(TestAccess::IsTimerArmed(screen, 1));
         screen.EndDialog(IDOK);
     });
     ASSERT_GE(screen.ticks.size(), 2u);
     EXPECT_EQ(screen.ticks[0], 1);
-    EXPECT_FALSE(screen.IsTimerArmed(2));
+    EXPECT_FALSE(TestAccess::IsTimerArmed(screen, 2));
     EXPECT_FALSE(screen.SeenIds({msg::Timer}).empty());
     for (const Message& m : screen.seen) {
         if (m.id == msg::Timer) {
@@ -270,7 +270,7 @@ TEST(Timers, ConsumedTickDoesNotReachOnTimer)
 TEST(ScrollBars, ThumbReachesMaximumMinusPagePlusOne)
 {
     RecordingScreen screen(469);
-    ASSERT_TRUE(screen.HasScrollBar(ScrollBar::Vertical));
+    ASSERT_TRUE(TestAccess::HasScrollBar(screen, ScrollBar::Vertical));
     EXPECT_EQ(screen.ClientRect(), QRect(0, 0, 230, 260));
     struct Case
     {
@@ -296,7 +296,7 @@ TEST(ScrollBars, UserActionsAndPostedRequestsReachOnScroll)
         screen.SetScrollInfo(ScrollBar::Horizontal, 0, 0, 1, 0);
         // A tap low in the vertical bar's track: a page-down request; the bar does not move by
         // itself.
-        const QPoint track = screen.ClientToDisplay(QPoint(235, 200));
+        const QPoint track = TestAccess::ClientToDisplay(screen, QPoint(235, 200));
         input::Tap(track);
         EXPECT_EQ(screen.GetScrollInfo(ScrollBar::Vertical).pos, 0);
         // Posted requests pass the pre-filter.
@@ -321,7 +321,7 @@ TEST(InputPanel, EachChangeReachesTheScreenInFrontAndTheKeysType)
         ASSERT_TRUE(screen.MenuBar().Create());
         screen.MenuBar().Show();
         ASSERT_TRUE(screen.MenuBar().IsInputPanelButtonVisible());
-        input::Tap(screen.MenuBar().InputPanelButtonRect().center());
+        input::Tap(TestAccess::InputPanelButtonRect(screen.MenuBar()).center());
         EXPECT_TRUE(device.IsInputPanelShown());
         EXPECT_EQ(screen.settingChanges, 1);
         // The panel's "q" key (second row, first key) types into the focused edit box.

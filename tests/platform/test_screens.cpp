@@ -3,6 +3,7 @@
 // The device screen as a whole: caption bar, menu bar, pop-up menus, drawing, pictures.
 
 #include "RecordingScreen.h"
+#include "platform/TestAccess.h"
 #include "support/ScreenTest.h"
 
 #include "platform/Automation.h"
@@ -56,7 +57,7 @@ TEST(DeviceScreen, DemoDialogIsDrawnInsideTheDisplay)
     EXPECT_EQ(picture.pixelColor(200, 318), QColor(0xd4, 0xd0, 0xc8));
     // Tool tips: entry 0 for the Tool button, then one per button, separators not counted.
     std::vector<QString> tips;
-    for (const auto& b : screen.MenuBar().Buttons())
+    for (const auto& b : TestAccess::MenuBarButtons(screen.MenuBar()))
         if (b.command != 0)
             tips.push_back(b.toolTip);
     EXPECT_EQ(tips, (std::vector<QString>{QString(), QStringLiteral("Bookmark"),
@@ -85,7 +86,7 @@ TEST(MenuBar, ToolButtonsAndMenusSendCommandsToTheScreen)
     RunScreen(screen, [&] {
         CMenuBar& bar = screen.MenuBar();
         QRect home;
-        for (const auto& b : bar.Buttons())
+        for (const auto& b : TestAccess::MenuBarButtons(bar))
             if (b.command == 32780)
                 home = b.displayRect;
         input::Tap(home.center());
@@ -95,13 +96,13 @@ TEST(MenuBar, ToolButtonsAndMenusSendCommandsToTheScreen)
             input::Key(vk::Down);
             input::Key(vk::Enter);
         });
-        bar.PressButton(32783);
+        TestAccess::PressMenuBarButton(bar, 32783);
         // The buttons are replaced as a whole.
         bar.RemoveAllButtons();
         bar.LoadMenuBar(145);
         bar.LoadToolBar(146);
         int commands = 0;
-        for (const auto& b : bar.Buttons())
+        for (const auto& b : TestAccess::MenuBarButtons(bar))
             commands += b.command != 0;
         EXPECT_EQ(commands, 6);
         bar.HideInputPanelButton();
@@ -215,7 +216,7 @@ TEST(MenuBar, HelpMenuBarOpensItsTwoMenusAboveTheBar)
         // The screen has no tab stop: the focus stays on the view its initialisation chose.
         EXPECT_TRUE(screen.HtmlView(12321)->HasFocus());
         std::vector<QString> labels;
-        for (const auto& b : screen.MenuBar().Buttons())
+        for (const auto& b : TestAccess::MenuBarButtons(screen.MenuBar()))
             labels.push_back(b.label);
         EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("How-To ---"),
                                                 QStringLiteral("Definitions")}));
@@ -227,9 +228,9 @@ TEST(MenuBar, HelpMenuBarOpensItsTwoMenusAboveTheBar)
             input::Key(vk::Up); // wraps to the last item
             input::Key(vk::Enter);
         });
-        screen.MenuBar().PressButton(32810);
+        TestAccess::PressMenuBarButton(screen.MenuBar(), 32810);
         WhenModalRuns([] { input::Key(vk::Escape); });
-        screen.MenuBar().PressButton(32809);
+        TestAccess::PressMenuBarButton(screen.MenuBar(), 32809);
         screen.EndDialog(IDOK);
     });
     EXPECT_EQ(screen.commands, std::vector<int>{32830});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "support/ScreenTest.h"
+#include "platform/TestAccess.h"
 
 #include "platform/Dialog.h"
 
@@ -44,7 +45,7 @@ void WhenModalRuns(std::function<void()> work)
             ADD_FAILURE() << "WhenModalRuns: the message box was left open";
             AnswerCurrentMessageBox(IDCANCEL);
         }
-        if (front && front != before && front->IsRunning() && !front->IsEnding() &&
+        if (front && front != before && front->IsRunning() && !TestAccess::IsEnding(*front) &&
             Device::Instance().Front() == front) {
             ADD_FAILURE() << "WhenModalRuns: screen " << front->DialogId() << " was left running";
             front->EndDialog(IDCANCEL);
