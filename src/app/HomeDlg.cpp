@@ -73,6 +73,7 @@ bool CHomeDlg::InitScreen()
     marks.VisitLog().LoadBookmarks(*bookmarkList);
     bookmarkList->Hide();
     historyList->Hide();
+    marks.ReportOtherBookmarkFile();
 
     const QRect listRect = countryList->WindowRect();
     listWidth = listRect.width();

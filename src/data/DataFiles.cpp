@@ -249,15 +249,46 @@ QString MapDbFor(const QString& dataPath)
     return own.isEmpty() ? FindDataFile(DbFilePattern(DbFile::Maps)) : own;
 }
 
-std::optional<QString> BookmarkFolder()
+bool IsPortableFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString marker = QString::fromUtf16(kPortableMarkerName);
+    return !FirstEntry(folder, [&marker](const QString& name) { return name == marker; })
+                .isEmpty() ||
+           !FirstEntry(folder, [](const QString& name) {
+                return MatchesPattern(name, QString::fromUtf16(kCountryDbPattern));
+            }).isEmpty();
+}
+
+BookmarkPlace ChooseBookmarkPlace()
 {
     const DataPlaces& places = CurrentDataPlaces();
-    if (!places.programFolder.isEmpty() && IsWritableFolder(places.programFolder))
-        return places.programFolder;
-    if (places.userFolder.isEmpty() || MakeFolder(places.userFolder) != 0 ||
-        !IsWritableFolder(places.userFolder))
+    const QString program = places.programFolder;
+    const bool programWritable = !program.isEmpty() && IsWritableFolder(program);
+    if (programWritable && IsPortableFolder(program))
+        return {program, {}};
+    const QString fileName = QString::fromUtf16(kBookmarkFileName);
+    const QString earlier = programWritable ? JoinPath(program, fileName) : QString();
+    const bool earlierExists = !earlier.isEmpty() && QFileInfo(earlier).isFile() &&
+                               QDir::cleanPath(program) != QDir::cleanPath(places.userFolder);
+    const auto userUsable = [&places] {
+        return !places.userFolder.isEmpty() && MakeFolder(places.userFolder) == 0 &&
+               IsWritableFolder(places.userFolder);
+    };
+    if (!earlierExists)
+        return {userUsable() ? places.userFolder : QString(), {}};
+    if (!QFileInfo::exists(JoinPath(places.userFolder, fileName)) || !userUsable())
+        return {program, {}};
+    return {places.userFolder, earlier};
+}
+
+std::optional<QString> BookmarkFolder()
+{
+    BookmarkPlace place = ChooseBookmarkPlace();
+    if (place.folder.isEmpty())
         return std::nullopt;
-    return places.userFolder;
+    return std::move(place.folder);
 }
 
 namespace {

@@ -70,9 +70,31 @@ bool MatchesPattern(const QString& name, const QString& pattern);
 // then names the part of the path that failed.
 int MakeFolder(const QString& folder, QString* failedAt = nullptr);
 
-// The folder that holds "bookmark.dat": the program folder when this user may create and
-// replace files in it, otherwise the user data folder (created as by MakeFolder when missing).
-// Empty when neither can be used.
+// The file whose presence beside the executable makes its folder a portable installation.
+inline constexpr char16_t kPortableMarkerName[] = u"vantorel.portable";
+
+// True when `folder` is a portable installation, one that keeps its bookmarks beside the
+// program: it holds the marker file, or a country database (VT*Data.cdb), as a build folder
+// and a copy carried with its data do. An installed program (<prefix>/bin, ~/.local/bin) has
+// neither beside it.
+bool IsPortableFolder(const QString& folder);
+
+// Where "bookmark.dat" lives:
+// - a portable program folder this user may create and replace files in: that folder;
+// - otherwise the user data folder (created as by MakeFolder when missing), except that a
+//   bookmark file an earlier version left in a program folder this user may write keeps being
+//   used while the user data folder holds none, so that no bookmark disappears;
+// - when both hold a bookmark file, the user data folder's is used, the other is left as it is
+//   and `otherFile` names it so that the user can be told.
+// `folder` is empty when no folder can be used.
+struct BookmarkPlace
+{
+    QString folder{};
+    QString otherFile{};
+};
+BookmarkPlace ChooseBookmarkPlace();
+
+// ChooseBookmarkPlace().folder; no value when no folder can be used.
 std::optional<QString> BookmarkFolder();
 
 // The private per-user runtime folder for the temporary map bitmap: the runtime folder of the

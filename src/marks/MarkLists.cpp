@@ -11,6 +11,8 @@
 #include "platform/System.h"
 #include "res/Ids.h"
 
+#include <QDir>
+
 namespace vt {
 
 namespace {
@@ -38,18 +40,32 @@ QString Text(const char16_t* text)
     return QString::fromUtf16(text);
 }
 
-QString FolderForBookmarks()
+QString FolderForBookmarks(QString* otherFile)
 {
-    if (std::optional<QString> folder = vt::BookmarkFolder())
-        return *folder;
+    BookmarkPlace place = ChooseBookmarkPlace();
+    *otherFile = place.otherFile;
+    if (!place.folder.isEmpty())
+        return place.folder;
     // Neither folder is usable: reading finds no file and every change is reported as failed.
     return CurrentDataPlaces().userFolder;
 }
 } // namespace
 
 CMarkLists::CMarkLists(Layout listLayout)
-    : layout(listLayout), bookmarkFolder(FolderForBookmarks()), visitLog(bookmarkFolder)
+    : layout(listLayout), bookmarkFolder(FolderForBookmarks(&otherBookmarkFile)),
+      visitLog(bookmarkFolder)
 {
+}
+
+void CMarkLists::ReportOtherBookmarkFile()
+{
+    if (otherBookmarkFile.isEmpty())
+        return;
+    const QString used = QDir(bookmarkFolder).filePath(QString::fromUtf16(kBookmarkFileName));
+    ShowBox(QStringLiteral("Bookmarks are kept in \"%1\". The bookmark file \"%2\" beside the "
+                           "program is not used and stays as it is.")
+                .arg(QDir::toNativeSeparators(used), QDir::toNativeSeparators(otherBookmarkFile)),
+            kBookmarksCaption, MbIcon::Information);
 }
 
 void CMarkLists::SetLists(CListBox* bookmarks, CListBox* history)

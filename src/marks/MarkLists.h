@@ -98,6 +98,10 @@ public:
     // The cancel key with a list dropped down: the list hides, as an open menu closes, and
     // nothing else happens. False when neither list was shown.
     bool HideShownList();
+    // When the user data folder's bookmark file is used while an earlier one lies beside the
+    // program (see ChooseBookmarkPlace), a message box names the file used and the one left as
+    // it is.
+    void ReportOtherBookmarkFile();
     // `ref` names a row of the country list.
     bool IsOpenable(const ScreenRef& ref) const;
 
@@ -113,7 +117,8 @@ private:
     void ClearHistory();
 
     const Layout layout;
-    QString bookmarkFolder; // where "bookmark.dat" lives
+    QString otherBookmarkFile; // a bookmark file left beside the program and not used
+    QString bookmarkFolder;    // where "bookmark.dat" lives
     CVisitLog visitLog;
     CListBox* bookmarkList = nullptr;
     CListBox* historyList = nullptr;

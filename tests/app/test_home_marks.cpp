@@ -292,5 +292,49 @@ TEST_F(HomeMarks, RowsFindTheirOwnRecordAfterAnotherCopyRewroteTheFile)
     });
 }
 
+// An installed program whose folder still holds the bookmark file of an earlier version, while
+// the user data folder holds one too: the user data folder's is used, a message names both, and
+// the other file is never touched.
+TEST(HomeBookmarkPlace, BothPlacesHoldAFile)
+{
+    TempDir root;
+    const QString program = root.File(QStringLiteral("bin"));
+    const QString installed = root.File(QStringLiteral("share/vantorel"));
+    const QString user = root.File(QStringLiteral("home/vantorel"));
+    for (const QString& folder : {program, installed, user})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    MakeFixtureDb(installed, HomeSource(), QStringLiteral("Home"));
+    ASSERT_TRUE(CBookmarkFile(program).AddEntry(
+        ScreenRef::Make("AA - Swaziland", 0, ScreenRef::kCountryPage, 0)));
+    ASSERT_TRUE(CBookmarkFile(user).AddEntry(
+        ScreenRef::Make("BA - Albania", 1, ScreenRef::kCountryPage, 0)));
+    QFile earlier(program + u"/bookmark.dat");
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray earlierBytes = earlier.readAll();
+    earlier.close();
+    ScopedDataPlaces places({program, installed, user, root.File(QStringLiteral("run"))});
+
+    MessageBoxLog boxes;
+    boxes.SetDefaultAnswer(IDOK);
+    CHomeDlg home;
+    RunModal(home, [&] {
+        ExpectBoxes(boxes, {{QStringLiteral("Bookmarks are kept in \"%1/bookmark.dat\". The "
+                                            "bookmark file \"%2/bookmark.dat\" beside the program "
+                                            "is not used and stays as it is.")
+                                 .arg(user, program),
+                             QStringLiteral("Bookmarks"), MbButtons::Ok, MbIcon::Information}});
+        CListBox& bookmarks = *home.ListBox(CHomeDlg::kBookmarkListId);
+        EXPECT_EQ(Rows(bookmarks),
+                  (QStringList{QStringLiteral("Bookmarks"), QStringLiteral("---Clear All---"),
+                               QStringLiteral("BA - Albania")}));
+        // Clear All changes the file in use only.
+        home.PerformCommand(CHomeDlg::kBookmarkCommand);
+        input::Tap(RowPoint(bookmarks, 1));
+        EXPECT_EQ(QFileInfo(user + u"/bookmark.dat").size(), 0);
+    });
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), earlierBytes);
+}
+
 } // namespace
 } // namespace vt::test

@@ -178,22 +178,82 @@ TEST(DataFiles, DefaultProgramFolderIsTheExecutablesFolder)
     EXPECT_TRUE(places.installedFolder.endsWith(u"/share/vantorel"));
 }
 
-TEST(DataFiles, BookmarkFolderPrefersAWritableProgramFolder)
+// Where "bookmark.dat" lives, for each kind of program folder and each set of files already
+// there. Root may write any folder, so rows with a read-only program folder run for other
+// users only.
+TEST(DataFiles, BookmarkPlaceByKindOfProgramFolder)
 {
-    TempDir root;
-    const QString user = root.File(QStringLiteral("deep/user/vantorel"));
-    ScopedDataPlaces places({root.Path(), {}, user, {}});
-    EXPECT_EQ(vt::BookmarkFolder(), root.Path());
+    enum class Beside
+    {
+        Nothing,  // an installed program: <prefix>/bin, ~/.local/bin
+        Database, // a build folder or a copy carried with its data
+        Marker,   // a folder that says it is portable
+    };
+    enum class Used
+    {
+        Program,
+        User,
+    };
+    struct Case
+    {
+        const char* what;
+        Beside beside;
+        bool writable;
+        bool programFile; // a bookmark file beside the program already
+        bool userFile;    // one in the user data folder already
+        Used used;
+        bool otherNamed; // the file not used is named for the user
+    };
+    const Case cases[] = {
+        {"build folder", Beside::Database, true, false, false, Used::Program, false},
+        {"build folder, user file too", Beside::Database, true, true, true, Used::Program, false},
+        {"marked portable", Beside::Marker, true, false, false, Used::Program, false},
+        {"marked portable, own file", Beside::Marker, true, true, false, Used::Program, false},
+        {"installed, writable (root, ~/.local/bin)", Beside::Nothing, true, false, false,
+         Used::User, false},
+        {"per-user install after bookmarks in the user folder", Beside::Nothing, true, false, true,
+         Used::User, false},
+        {"installed, file of an earlier version beside it", Beside::Nothing, true, true, false,
+         Used::Program, false},
+        {"installed, both places hold a file", Beside::Nothing, true, true, true, Used::User, true},
+        {"installed, read-only", Beside::Nothing, false, false, false, Used::User, false},
+        {"installed, read-only, another user's file beside it", Beside::Nothing, false, true, true,
+         Used::User, false},
+        {"portable, read-only", Beside::Database, false, false, false, Used::User, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.writable && ::geteuid() == 0)
+            continue;
+        TempDir root;
+        const QString program = root.File(QStringLiteral("bin"));
+        const QString user = root.File(QStringLiteral("home/.local/share/vantorel"));
+        ASSERT_TRUE(QDir().mkpath(program));
+        if (c.beside == Beside::Database)
+            Touch(program + u"/VTWorldData.cdb");
+        if (c.beside == Beside::Marker)
+            Touch(program + u"/vantorel.portable");
+        if (c.programFile)
+            Touch(program + u"/bookmark.dat");
+        if (c.userFile) {
+            ASSERT_TRUE(QDir().mkpath(user));
+            Touch(user + u"/bookmark.dat");
+        }
+        if (!c.writable) {
+            ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0500), 0);
+        }
+        ScopedDataPlaces places({program, {}, user, {}});
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write everywhere";
-    const QString readOnly = root.File(QStringLiteral("ro"));
-    ASSERT_TRUE(QDir().mkpath(readOnly));
-    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0500), 0);
-    vt::SetDataPlaces({readOnly, {}, user, {}});
-    EXPECT_EQ(vt::BookmarkFolder(), user); // created with its parents
-    EXPECT_TRUE(QFileInfo(user).isDir());
-    ::chmod(QFile::encodeName(readOnly).constData(), 0700);
+        const vt::BookmarkPlace place = vt::ChooseBookmarkPlace();
+        EXPECT_EQ(place.folder, c.used == Used::Program ? program : user);
+        EXPECT_EQ(place.otherFile, c.otherNamed ? program + u"/bookmark.dat" : QString());
+        EXPECT_EQ(vt::BookmarkFolder(), place.folder);
+        EXPECT_EQ(vt::IsPortableFolder(program), c.beside != Beside::Nothing);
+        if (c.used == Used::User) {
+            EXPECT_TRUE(QFileInfo(user).isDir()); // made with its parents
+        }
+        ::chmod(QFile::encodeName(program).constData(), 0700);
+    }
 }
 
 mode_t ModeOf(const QString& path)
