@@ -81,14 +81,14 @@ int Measure(QCoreApplication& app, int count)
         screen.SetDatabase(db);
         screen.SetHistoryStore(&store);
         QTimer::singleShot(0, &app, [&screen] {
-            TestAccess::Window()->repaint();
+            TestAccess::TopLevel()->repaint();
             screen.PerformOK();
         });
         screen.DoModal();
     };
     const auto messageBox = [&](int i) {
         QTimer::singleShot(0, &app, [] {
-            TestAccess::Window()->repaint();
+            TestAccess::TopLevel()->repaint();
             AnswerCurrentMessageBox(IDOK);
         });
         MessageBox(QStringLiteral("Word 'Population' copied %1").arg(i), QStringLiteral("Copy"),

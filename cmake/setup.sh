@@ -6,9 +6,10 @@
 # through sudo), then configures and builds into the folder given as $1.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-base-dev-tools zlib1g-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev libgl1-mesa-dev fonts-dejavu-core
-          xvfb xauth xclip appstream desktop-file-utils python3 clang-format git dpkg-dev file)
+          xvfb xauth xclip appstream desktop-file-utils python3 clang-format git dpkg-dev file
+          dbus at-spi2-core python3-pyatspi)
 
 source "$(dirname "$0")/packages.sh"
 install_missing_packages "${packages[@]}"

@@ -7,8 +7,9 @@
 //   y 26..293  client area of the screen in front (240 x 268)
 //   y 294..319 menu bar of the screen in front
 // Only the top screen of the modal stack is visible. Message boxes and pop-up menus are drawn
-// inside it. Geometry is always device pixels; on a desktop the window is enlarged by an integer
-// factor through Qt's high-DPI scaling (CWinApp::Run chooses it).
+// inside it. Geometry is always device pixels. On a desktop the display sits in a window of its
+// own that may be resized, maximised or made full screen: the display is drawn at the largest
+// integer enlargement that fits that window, centred on the handheld's case colour.
 
 #include <QImage>
 #include <QPoint>
@@ -33,12 +34,15 @@ inline constexpr QRect kClientArea{0, kCaptionHeight, kDisplayWidth, kClientHeig
 inline constexpr int kInputPanelHeight = 80;
 
 class DeviceWindow;
+class HostWindow;
 
 class Device final
 {
 public:
     // The one device screen, created on first use (a QApplication must exist).
     static Device& Instance();
+    // The device screen if it was made, else null (makes nothing).
+    static Device* Existing();
     // Destroys the device window if it exists (tests that want a fresh one).
     static void Reset();
 
@@ -53,7 +57,7 @@ public:
     // True once the device window was closed: every modal run has ended or is ending and no new
     // one starts (DoModal and message boxes return IDCANCEL at once).
     bool IsClosing() const { return closing; }
-    // Closes the device window as the desktop's close button does.
+    // Closes the device window as the desktop's close button (and Ctrl+Q) does.
     void Close();
 
     // The whole display (caption bar, screen in front, menu bar, boxes, pop-up menus) at device
@@ -79,13 +83,15 @@ public:
 private:
     friend class CDialog;
     friend class DeviceWindow;
+    friend class HostWindow;
     Device();
     void Push(CDialog* dialog);
     void Pop(CDialog* dialog);
     void UpdateFront();
     void CloseAll();
 
-    std::unique_ptr<DeviceWindow> window;
+    DeviceWindow* window; // owned by the host window, which draws it
+    std::unique_ptr<HostWindow> host;
     std::vector<CDialog*> stack;
     bool closing = false;
     bool inputPanelShown = false;
@@ -101,9 +107,8 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
-    // Creates the Qt application, chooses the display enlargement (desktop: the largest integer
-    // factor that fits the screen, at least 1; offscreen: 1; an explicit QT_SCALE_FACTOR is kept),
-    // calls StartUp and then ShutDown, and returns ShutDown's exit code.
+    // Creates the Qt application, calls StartUp and then ShutDown, and returns ShutDown's exit
+    // code.
     int Run(int& argc, char** argv);
 
 protected:

@@ -319,7 +319,9 @@ QString CDialog::Caption() const
 
 void CDialog::PaintAhead()
 {
-    const qreal ratio = DeviceWindow::Instance()->devicePixelRatio();
+    // At the size the display is drawn at, so that the glyphs it caches are the ones used.
+    const qreal ratio =
+        HostWindow::Instance()->devicePixelRatio() * HostWindow::Instance()->Scale();
     for (QWidget* widget : {static_cast<QWidget*>(screen.data()), menuBar->Widget()}) {
         if (widget->size().isEmpty())
             continue;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "platform/Controls.h"
 
+#include "platform/Accessible.h"
 #include "platform/Dialog.h"
 #include "res/Resources.h"
 
@@ -14,7 +15,7 @@ namespace vt {
 
 namespace {
 
-class ListBoxWidget final : public QAbstractScrollArea
+class ListBoxWidget final : public QAbstractScrollArea, public AccessibleParts
 {
 public:
     ListBoxWidget(QWidget* parent, unsigned styles, std::function<void(Notify)> onNotify)
@@ -93,10 +94,12 @@ public:
         UpdateBars();
     }
 
+    // Called whenever a row becomes the current one.
     void EnsureVisible(int row)
     {
         if (row < 0)
             return;
+        NotifyPartCurrent(this, row);
         if (row < top)
             SetTop(row);
         else if (row >= top + VisibleRows())
@@ -104,6 +107,20 @@ public:
         else
             viewport()->update();
     }
+
+    QAccessible::Role AccessibleRole() const override { return QAccessible::List; }
+    QString AccessibleName() const override { return accessibleName(); }
+    int PartCount() const override { return int(rows.size()); }
+    QString PartText(int index) const override { return rows.value(index); }
+    QRect PartRect(int index) const override
+    {
+        const int y = (index - top) * RowHeight();
+        if (index < top || y >= viewport()->height())
+            return {};
+        return QRect(viewport()->mapTo(this, QPoint(0, y)),
+                     QSize(viewport()->width(), RowHeight()));
+    }
+    bool IsPartSelected(int index) const override { return index == current; }
 
     int RowAt(QPoint viewportPoint) const
     {

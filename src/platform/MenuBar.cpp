@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "platform/MenuBar.h"
 
+#include "platform/Accessible.h"
 #include "platform/Colours.h"
 #include "platform/Dialog.h"
 #include "platform/PlatformPrivate.h"
@@ -49,7 +50,7 @@ QImage KeyboardGlyph()
 
 } // namespace
 
-class MenuBarWidget final : public QWidget
+class MenuBarWidget final : public QWidget, public AccessibleParts
 {
 public:
     MenuBarWidget(CDialog& dialog, QWidget* parent) : QWidget(parent), owner(dialog)
@@ -64,6 +65,7 @@ public:
         sip->setIcon(SharedIcon(glyph));
         sip->setIconSize(QSize(16, 16));
         sip->setToolTip(QStringLiteral("Input panel"));
+        sip->setAccessibleName(sip->toolTip());
         sip->setGeometry(kDisplayWidth - kButtonSize - 2, 1, kButtonSize, kButtonSize);
         QObject::connect(sip, &QToolButton::clicked, this, [] {
             Device& device = Device::Instance();
@@ -71,6 +73,9 @@ public:
         });
         hide();
     }
+
+    QAccessible::Role AccessibleRole() const override { return QAccessible::ToolBar; }
+    QString AccessibleName() const override { return QStringLiteral("Menu bar"); }
 
     struct Button
     {
@@ -152,6 +157,7 @@ public:
             b.button->setToolTip(keys.isEmpty()  ? tip
                                  : tip.isEmpty() ? keys
                                                  : tip + QStringLiteral(" (") + keys + u')');
+            b.button->setAccessibleName(b.dropDown ? b.label : tip);
             if (!b.dropDown && !b.hasImage)
                 b.button->setText(tip.isEmpty() ? QStringLiteral("?") : tip.left(1));
         }
@@ -402,7 +408,7 @@ QWidget* CMenuBar::Widget() const
 
 namespace {
 
-class PopupMenuOverlay final : public ModalOverlay
+class PopupMenuOverlay final : public ModalOverlay, public AccessibleParts
 {
 public:
     PopupMenuOverlay(QWidget* parent, const res::MenuPopup& popup, QPoint anchor, bool above)
@@ -440,6 +446,14 @@ public:
                      kItemHeight);
     }
 
+    QAccessible::Role AccessibleRole() const override { return QAccessible::PopupMenu; }
+    QString AccessibleName() const override { return QStringLiteral("Menu"); }
+    int PartCount() const override { return int(items.size()); }
+    QAccessible::Role PartRole() const override { return QAccessible::MenuItem; }
+    QString PartText(int index) const override { return items[std::size_t(index)].text; }
+    QRect PartRect(int index) const override { return ItemRect(index); }
+    bool IsPartSelected(int index) const override { return index == highlighted; }
+
     int ItemAt(QPoint p) const
     {
         for (int i = 0; i < int(items.size()); ++i)
@@ -472,11 +486,13 @@ protected:
             return;
         }
         highlighted = ItemAt(p);
+        NotifyPartCurrent(this, highlighted);
         update();
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         highlighted = ItemAt(event->position().toPoint());
+        NotifyPartCurrent(this, highlighted);
         update();
     }
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -506,6 +522,8 @@ protected:
         default:
             break;
         }
+        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+            NotifyPartCurrent(this, highlighted);
         update();
     }
 };

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Vantorel developers
 #include "platform/MessageBox.h"
 
+#include "platform/Accessible.h"
 #include "platform/Colours.h"
 #include "platform/Dialog.h"
 #include "platform/Paint.h"
@@ -74,7 +75,7 @@ protected:
     }
 };
 
-class MessageBoxOverlay final : public ModalOverlay
+class MessageBoxOverlay final : public ModalOverlay, public AccessibleParts
 {
 public:
     MessageBoxOverlay(QWidget* parent, const MessageBoxRecord& shown)
@@ -127,6 +128,16 @@ public:
     MessageBoxRecord record;
     QAbstractButton* ok = nullptr;
     QAbstractButton* cancel = nullptr;
+
+    QAccessible::Role AccessibleRole() const override { return QAccessible::AlertMessage; }
+    QString AccessibleName() const override { return record.caption; }
+    QString AccessibleDescription() const override { return record.text; }
+    // The message, read as a text of its own.
+    int PartCount() const override { return 1; }
+    QAccessible::Role PartRole() const override { return QAccessible::StaticText; }
+    QString PartText(int) const override { return record.text; }
+    QRect PartRect(int) const override { return textRect; }
+    bool PartsSelectable() const override { return false; }
 
     MessageBoxGeometry Geometry() const
     {

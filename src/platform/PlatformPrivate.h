@@ -4,6 +4,7 @@
 
 // Widgets behind the platform's classes. Not for screens.
 
+#include "platform/Accessible.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Dialog.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGraphicsView>
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <map>
 
+class QGraphicsProxyWidget;
 class QLabel;
 class QScrollBar;
 class QTimer;
@@ -36,13 +39,15 @@ public:
 // Marks a widget as (part of) control `id` of a screen.
 void MarkControlWidget(QWidget* widget, int id);
 
-class CaptionBar final : public QWidget
+class CaptionBar final : public QWidget, public AccessibleParts
 {
 public:
     explicit CaptionBar(QWidget* parent);
     void SetTitle(const QString& title);
     QString Title() const { return title; }
     QToolButton* OkButton() const { return ok; }
+    QAccessible::Role AccessibleRole() const override { return QAccessible::TitleBar; }
+    QString AccessibleName() const override { return title; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,7 +82,7 @@ class DeviceWindow final : public QWidget
 public:
     DeviceWindow();
     // The window of Device::Instance().
-    static DeviceWindow* Instance() { return Device::Instance().window.get(); }
+    static DeviceWindow* Instance() { return Device::Instance().window; }
     CaptionBar* Caption() const { return caption; }
     QWidget* ClientHost() const { return clientHost; }
     QWidget* MenuHost() const { return menuHost; }
@@ -87,11 +92,44 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    CaptionBar* caption;
-    QWidget* clientHost;
-    QWidget* menuHost;
-    InputPanelWidget* inputPanel;
+    CaptionBar* caption = nullptr;
+    QWidget* clientHost = nullptr;
+    QWidget* menuHost = nullptr;
+    InputPanelWidget* inputPanel = nullptr;
 };
+
+// The desktop's window: it draws the display (the device window) at the largest integer
+// enlargement that fits it, centred on the handheld's case colour, and passes input on to it.
+// It may be resized, maximised and made full screen (F11); closing it closes the device.
+class HostWindow final : public QGraphicsView
+{
+public:
+    explicit HostWindow(DeviceWindow* display); // takes `display` over
+    static HostWindow* Instance() { return Device::Instance().host.get(); }
+
+    // The enlargement the display is drawn at: an integer of at least 1, or, only when the
+    // window is smaller than the display, the fraction that fits.
+    qreal Scale() const { return scale; }
+    // The display it draws (null while it is being made or destroyed).
+    QWidget* Display() const;
+    // Before the first show: the display at the largest integer enlargement that fits nine
+    // tenths of the available area of the window's screen (at least 1); the window with its
+    // frame never larger than that area.
+    void ChooseFirstSize();
+    void ToggleFullScreen();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Fit();
+    QGraphicsProxyWidget* proxy = nullptr;
+    qreal scale = 1;
+};
+
+// The palette Qt's controls are drawn with: the handheld's system colours.
+QPalette DevicePalette();
 
 // The client area of a screen (where its controls live and OnPaint draws).
 class ClientArea final : public QWidget

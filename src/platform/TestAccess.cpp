@@ -63,4 +63,9 @@ bool TestAccess::IsWaitCursorShown()
     return vt::IsWaitCursorShown();
 }
 
+QWidget* TestAccess::TopLevel()
+{
+    return HostWindow::Instance();
+}
+
 } // namespace vt

@@ -29,6 +29,8 @@ public:
     static QWidget* ClientWidget(const CDialog& dialog);
     // The device's window: the whole 240 x 320 display.
     static QWidget* Window();
+    // The desktop's window the display is drawn in.
+    static QWidget* TopLevel();
 
     // EndDialog was called and the screen's modal loop has not been left yet.
     static bool IsEnding(const CDialog& dialog);

@@ -184,7 +184,7 @@ void CDialog::SetIcon(const QImage& icon)
                                               [&](const auto& p) { return p.size == icon.size(); });
     if (!icon.isNull() && iconSizeMissing)
         pictures.push_back({QString(), icon.size(), icon});
-    DeviceWindow::Instance()->setWindowIcon(QIcon(new DeferredIconEngine(std::move(pictures))));
+    HostWindow::Instance()->setWindowIcon(QIcon(new DeferredIconEngine(std::move(pictures))));
 }
 
 } // namespace vt

@@ -65,7 +65,7 @@ TEST_F(HomeScreen, StartsWithEveryCountryInDatabaseOrderAndTheSearchBoxFocused)
         EXPECT_EQ(tips, (QStringList{QString(), QStringLiteral("Bookmark"),
                                      QStringLiteral("History"), QStringLiteral("Help")}));
         // The desktop shows the window's icon at the size it needs: every installed size.
-        const QList<QSize> sizes = TestAccess::Window()->windowIcon().availableSizes();
+        const QList<QSize> sizes = TestAccess::TopLevel()->windowIcon().availableSizes();
         for (const int size : {16, 32, 48, 64, 128, 256})
             EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
         // The X11 window's icon list takes the picture of each available size at the display's
@@ -73,7 +73,7 @@ TEST_F(HomeScreen, StartsWithEveryCountryInDatabaseOrderAndTheSearchBoxFocused)
         for (const qreal scale : {1.0, 2.0, 3.0}) {
             QList<QSize> offered;
             for (const QSize& size : sizes)
-                offered.append(TestAccess::Window()->windowIcon().pixmap(size, scale).size());
+                offered.append(TestAccess::TopLevel()->windowIcon().pixmap(size, scale).size());
             EXPECT_EQ(offered, sizes) << scale;
         }
     });

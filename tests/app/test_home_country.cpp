@@ -594,7 +594,7 @@ TEST(SuspectedFaults, ACloseRequestAfterEscapeFromADataScreenEndsTheProgram)
                 input::Key(vk::Escape);
                 EXPECT_FALSE(country.IsDataMode());
                 QCloseEvent close;
-                QCoreApplication::sendEvent(TestAccess::Window()->windowHandle(), &close);
+                QCoreApplication::sendEvent(TestAccess::TopLevel()->windowHandle(), &close);
                 EXPECT_TRUE(Device::Instance().IsClosing());
                 EXPECT_TRUE(TestAccess::IsEnding(country));
                 countryClosed = true;
