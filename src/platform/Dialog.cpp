@@ -71,7 +71,8 @@ void ClientArea::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setFont(font());
-    CPaintDC dc(painter);
+    drawnTexts.clear();
+    CPaintDC dc(painter, &drawnTexts);
     dialog.OnPaint(dc);
 }
 

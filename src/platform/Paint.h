@@ -11,14 +11,24 @@
 #include <QRect>
 #include <QString>
 
+#include <vector>
+
 class QPainter;
 
 namespace vt {
 
+// A text a screen drew, for screen readers.
+struct PaintedText
+{
+    QRect rect;
+    QString text;
+};
+
 class CPaintDC final
 {
 public:
-    explicit CPaintDC(QPainter& painter);
+    // Texts drawn with DrawText are also added to `drawn` when it is given.
+    explicit CPaintDC(QPainter& painter, std::vector<PaintedText>* drawn = nullptr);
     CPaintDC(const CPaintDC&) = delete;
     CPaintDC& operator=(const CPaintDC&) = delete;
 
@@ -38,6 +48,7 @@ public:
 
 private:
     QPainter& painter;
+    std::vector<PaintedText>* drawnTexts;
 };
 
 // The font of cell height `font.cellHeight` pixels (ascent + descent) and the given weight, in the

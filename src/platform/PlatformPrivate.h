@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
+#include "platform/Paint.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QGraphicsProxyWidget;
 class QLabel;
@@ -132,16 +134,26 @@ private:
 QPalette DevicePalette();
 
 // The client area of a screen (where its controls live and OnPaint draws).
-class ClientArea final : public QWidget
+// The texts it drew last (a country's name, the "Find" label) are read as its parts.
+class ClientArea final : public QWidget, public AccessibleParts
 {
 public:
     ClientArea(CDialog& dialog, QWidget* parent);
+
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Client; }
+    QString AccessibleName() const override { return {}; }
+    int PartCount() const override { return int(drawnTexts.size()); }
+    QAccessible::Role PartRole() const override { return QAccessible::StaticText; }
+    QString PartText(int index) const override { return drawnTexts[std::size_t(index)].text; }
+    QRect PartRect(int index) const override { return drawnTexts[std::size_t(index)].rect; }
+    bool PartsSelectable() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     CDialog& dialog;
+    std::vector<PaintedText> drawnTexts;
 };
 
 // The whole 240 x 268 area of a screen: client area plus its window scroll bars.

@@ -293,7 +293,10 @@ void PreloadFont(FontSpec spec)
     (void)QFontMetrics(MakeFont(spec)).height();
 }
 
-CPaintDC::CPaintDC(QPainter& target) : painter(target) {}
+CPaintDC::CPaintDC(QPainter& target, std::vector<PaintedText>* drawn)
+    : painter(target), drawnTexts(drawn)
+{
+}
 
 void CPaintDC::FillRect(const QRect& rect, const QColor& color)
 {
@@ -337,6 +340,8 @@ void CPaintDC::DrawText(const QRect& rect, const QString& text, FontSpec font)
     painter.setBackgroundMode(Qt::TransparentMode);
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (drawnTexts && !shown.trimmed().isEmpty())
+        drawnTexts->push_back({rect, shown});
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextExpandTabs,
                      shown);
     painter.restore();

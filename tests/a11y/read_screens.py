@@ -182,6 +182,9 @@ def check_tree(objects):
         return [f"tree items missing: {missing}"]
     if not [acc for acc in objects if role(acc) in ("tree", "tree table")]:
         return ["no tree"]
+    # The header's country name, which the screen paints itself.
+    if not [acc for acc in objects if acc.name == "Germany"]:
+        return ["no text naming Germany"]
     return []
 
 
