@@ -111,6 +111,11 @@ def wait_for(app, what, check, log, timeout=15.0):
     end = time.time() + timeout
     failures = ["not seen"]
     while time.time() < end:
+        # Read afresh: a client's cache may hold a window's children from before they existed.
+        try:
+            app.clear_cache()
+        except Exception:
+            pass
         objects = [acc for window in windows(app) for _, acc in walk(window)]
         failures = check(objects)
         if not failures:

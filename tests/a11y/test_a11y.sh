@@ -8,7 +8,7 @@
 # at-spi2-core or python3-pyatspi is missing.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-folder=$1
+folder=$(cd "$1" && pwd)
 python=/usr/bin/python3
 for tool in Xvfb dbus-run-session; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
@@ -27,7 +27,7 @@ cp "$folder/vantorel" "$work/"
 for db in "$folder"/VT*.cdb; do ln -s "$db" "$work/"; done
 
 # A free display number, written by the server once it listens.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }

@@ -323,12 +323,12 @@ TEST(HomeBookmarkPlace, BothPlacesHoldAFile)
                                             "is not used and stays as it is.")
                                  .arg(user, program),
                              QStringLiteral("Bookmarks"), MbButtons::Ok, MbIcon::Information}});
-        CListBox& bookmarks = *home.ListBox(CHomeDlg::kBookmarkListId);
+        CListBox& bookmarks = *home.ListBox(id::ctl::BookmarkList);
         EXPECT_EQ(Rows(bookmarks),
                   (QStringList{QStringLiteral("Bookmarks"), QStringLiteral("---Clear All---"),
                                QStringLiteral("BA - Albania")}));
         // Clear All changes the file in use only.
-        home.PerformCommand(CHomeDlg::kBookmarkCommand);
+        home.PerformCommand(id::cmd::HomeBookmark);
         input::Tap(RowPoint(bookmarks, 1));
         EXPECT_EQ(QFileInfo(user + u"/bookmark.dat").size(), 0);
     });
