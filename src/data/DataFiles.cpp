@@ -254,10 +254,9 @@ bool IsPortableFolder(const QString& folder)
     if (folder.isEmpty())
         return false;
     const QString marker = QString::fromUtf16(kPortableMarkerName);
-    return !FirstEntry(folder, [&marker](const QString& name) { return name == marker; })
-                .isEmpty() ||
-           !FirstEntry(folder, [](const QString& name) {
-                return MatchesPattern(name, QString::fromUtf16(kCountryDbPattern));
+    const QString database = DbFilePattern(DbFile::Data);
+    return !FirstEntry(folder, [&](const QString& name) {
+                return name == marker || MatchesPattern(name, database);
             }).isEmpty();
 }
 

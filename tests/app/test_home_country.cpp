@@ -505,8 +505,10 @@ TEST(KeyboardWalk, FromStartToADataScreenAMapAndBack)
 void KeyToNextMenu(int key)
 {
     auto* poll = new QTimer(QCoreApplication::instance());
-    QObject::connect(poll, &QTimer::timeout, [poll, key, before = QApplication::focusWidget()] {
-        if (QApplication::focusWidget() == before || !QApplication::focusWidget())
+    // The display's focus: the desktop's window around it keeps Qt's own.
+    QWidget* display = TestAccess::Window();
+    QObject::connect(poll, &QTimer::timeout, [poll, key, display, before = display->focusWidget()] {
+        if (display->focusWidget() == before || !display->focusWidget())
             return;
         poll->stop();
         poll->deleteLater();

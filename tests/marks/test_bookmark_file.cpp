@@ -244,6 +244,9 @@ TEST_F(BookmarkFile, ClearAndEmptyFile)
 TEST(BookmarkFileDefaultFolder, IsTheDataLayersBookmarkFolder)
 {
     vt::test::TempDir program;
+    QFile marker(program.File(QStringLiteral("vantorel.portable"))); // a portable folder
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
     vt::DataPlaces places;
     places.programFolder = program.Path();
     vt::SetDataPlaces(places);
