@@ -33,6 +33,7 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
+export QT_QPA_PLATFORM=xcb # the accessibility bridge is the X11 platform's
 unset XDG_RUNTIME_DIR
 export XDG_DATA_HOME="$work/data"
 status=0

@@ -221,10 +221,13 @@ TEST(DataFiles, BookmarkPlaceByKindOfProgramFolder)
          Used::User, false},
         {"portable, read-only", Beside::Database, false, false, false, Used::User, false},
     };
+    int notRun = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.writable && ::geteuid() == 0)
+        if (!c.writable && ::geteuid() == 0) {
+            ++notRun;
             continue;
+        }
         TempDir root;
         const QString program = root.File(QStringLiteral("bin"));
         const QString user = root.File(QStringLiteral("home/.local/share/vantorel"));
@@ -254,6 +257,9 @@ TEST(DataFiles, BookmarkPlaceByKindOfProgramFolder)
         }
         ::chmod(QFile::encodeName(program).constData(), 0700);
     }
+    if (notRun > 0)
+        GTEST_SKIP() << notRun
+                     << " rows with a read-only program folder: root may write everywhere";
 }
 
 mode_t ModeOf(const QString& path)
