@@ -21,6 +21,8 @@
 
 #include <QWidget>
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -93,6 +95,9 @@ protected:
 
     static DataPlaces BookmarkPlaces(const QString& folder)
     {
+        // A portable program folder, so that "bookmark.dat" goes beside the program.
+        QFile marker(folder + u"/vantorel.portable");
+        EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
         DataPlaces p;
         p.programFolder = folder; // where "bookmark.dat" goes
         return p;
