@@ -23,6 +23,7 @@
 #include "marks/ScreenRef.h"
 #include "marks/VisitLog.h"
 #include "platform/Application.h"
+#include "platform/Device.h"
 #include "platform/Dialog.h"
 #include "platform/TestAccess.h"
 
@@ -627,5 +628,6 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    vt::Device::Reset(); // the display goes before the application object
     return 0;
 }

@@ -150,8 +150,9 @@ std::vector<RecordSpan> CountryDbIndex::NameSpansAsRead() const
 CategoryFields ParseCategoryRecord(QByteArrayView decompressed)
 {
     std::array<char, kCategoryCapacity> field{};
-    std::memcpy(field.data(), decompressed.data(),
-                size_t(std::min<qsizetype>(decompressed.size(), kCategoryCapacity)));
+    if (!decompressed.isEmpty()) // an empty view may hold no pointer at all
+        std::memcpy(field.data(), decompressed.data(),
+                    size_t(std::min<qsizetype>(decompressed.size(), kCategoryCapacity)));
     return {QByteArray(field.data(), kCategoryNameBytes),
             ReadLe32(field.data() + kCategoryNameBytes)};
 }
