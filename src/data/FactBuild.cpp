@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 namespace vt {
 
@@ -428,6 +429,44 @@ struct CFactIndex::Builder
         }
     }
 
+    // Adds countries first … last (1-based) of `db`.
+    void AddCountries(const CCountryDb& db, const QStringList& names,
+                      const std::vector<TreeCategory>& tree, int first, int last);
+
+    // Adds the documents of `later`, whose documents all come after this builder's: each list
+    // of `later` is appended, its first gap counted again from this builder's last document.
+    void Absorb(const Builder& later)
+    {
+        for (const Word& from : later.words) {
+            const std::uint32_t id =
+                Intern(later.chars.data() + from.charStart, from.length, from.hash);
+            std::uint32_t left = from.bytes, first = 0;
+            int shift = 0;
+            bool inFirst = true;
+            std::uint16_t room = kFirstBlock;
+            for (const unsigned char* block = from.head; left > 0;) {
+                const std::uint32_t take = std::min<std::uint32_t>(left, room);
+                for (std::uint32_t k = 0; k < take; ++k) {
+                    if (!inFirst) {
+                        Put(words[id], block[k]);
+                        continue;
+                    }
+                    first |= std::uint32_t(block[k] & 0x7f) << shift;
+                    shift += 7;
+                    if (block[k] < 0x80) {
+                        inFirst = false;
+                        Add(id, std::int32_t(first) - 1);
+                    }
+                }
+                left -= take;
+                std::memcpy(&block, block - kLink, kLink);
+                room = std::uint16_t(std::min<int>(2 * room, kLargestBlock));
+            }
+            if (from.bytes > 0)
+                words[id].lastDoc = from.lastDoc;
+        }
+    }
+
     // The ids of `text`'s folded words (a name or title, read as FoldedWords reads it).
     std::vector<std::uint32_t> InternText(const QString& text)
     {
@@ -443,40 +482,67 @@ struct CFactIndex::Builder
     }
 };
 
+void CFactIndex::Builder::AddCountries(const CCountryDb& db, const QStringList& names,
+                                       const std::vector<TreeCategory>& tree, int first, int last)
+{
+    const int total = db.SubcategoryTotal();
+    // The words of subcategory s's title, "Category:Subcategory".
+    std::vector<std::vector<std::uint32_t>> titles(static_cast<std::size_t>(total));
+    for (const TreeCategory& category : tree)
+        for (int k = 0; k < category.subcategoryNames.size(); ++k)
+            if (const int s = category.firstSubcategory + k; s >= 1 && s <= total)
+                titles[std::size_t(s - 1)] =
+                    InternText(category.name + u':' + category.subcategoryNames[k]);
+    const std::vector<std::uint32_t> noData = InternText(QString::fromUtf16(kNoDataText));
+    for (int c = first; c <= last; ++c) {
+        const std::vector<std::uint32_t> name =
+            InternText(c <= names.size() ? names[c - 1] : QString());
+        db.ReadCountryRecords(c, [&](int s, QByteArrayView bytes) {
+            if (s < 1 || s > total)
+                return;
+            const std::int32_t doc = (c - 1) * total + (s - 1);
+            for (std::uint32_t id : name)
+                Add(id, doc);
+            for (std::uint32_t id : titles[std::size_t(s - 1)])
+                Add(id, doc);
+            if (bytes.isEmpty()) {
+                for (std::uint32_t id : noData)
+                    Add(id, doc);
+                return;
+            }
+            AddRecord(bytes, doc);
+        });
+    }
+}
+
 void CFactIndex::Build(const CCountryDb& db)
 {
-    Builder builder;
     countries = db.CountryCount();
     subcategories = db.SubcategoryTotal();
     const QStringList names = db.ReadCountryNames();
-    // The words of subcategory s's title, "Category:Subcategory".
-    std::vector<std::vector<std::uint32_t>> titles(static_cast<std::size_t>(subcategories));
-    for (const TreeCategory& category : db.ReadTree())
-        for (int k = 0; k < category.subcategoryNames.size(); ++k)
-            if (const int s = category.firstSubcategory + k; s >= 1 && s <= subcategories)
-                titles[std::size_t(s - 1)] =
-                    builder.InternText(category.name + u':' + category.subcategoryNames[k]);
-    const std::vector<std::uint32_t> noData = builder.InternText(QString::fromUtf16(kNoDataText));
-    for (int c = 1; c <= countries; ++c) {
-        const std::vector<std::uint32_t> name =
-            builder.InternText(c <= names.size() ? names[c - 1] : QString());
-        db.ReadCountryRecords(c, [&](int s, QByteArrayView bytes) {
-            if (s < 1 || s > subcategories)
-                return;
-            const std::int32_t doc = (c - 1) * subcategories + (s - 1);
-            for (std::uint32_t id : name)
-                builder.Add(id, doc);
-            for (std::uint32_t id : titles[std::size_t(s - 1)])
-                builder.Add(id, doc);
-            if (bytes.isEmpty()) {
-                for (std::uint32_t id : noData)
-                    builder.Add(id, doc);
-                return;
-            }
-            builder.AddRecord(bytes, doc);
-        });
+    const std::vector<TreeCategory> tree = db.ReadTree();
+    // With a second core, the later half of the countries is read on a thread of its own and
+    // joined to the earlier half's lists (each read opens the file for itself).
+    const int half = std::thread::hardware_concurrency() > 1 ? countries / 2 : countries;
+    Builder earlier, later;
+    std::thread worker;
+    if (half < countries)
+        worker = std::thread([&] { later.AddCountries(db, names, tree, half + 1, countries); });
+    struct Joiner
+    {
+        std::thread& thread;
+        ~Joiner()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } joiner{worker};
+    earlier.AddCountries(db, names, tree, 1, half);
+    if (worker.joinable()) {
+        worker.join();
+        earlier.Absorb(later);
     }
-    Finish(builder);
+    Finish(earlier);
 }
 
 void CFactIndex::Finish(Builder& builder)
