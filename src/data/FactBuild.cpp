@@ -541,6 +541,7 @@ void CFactIndex::Build(const CCountryDb& db)
     if (worker.joinable()) {
         worker.join();
         earlier.Absorb(later);
+        later = Builder(); // its memory goes before the index is laid out
     }
     Finish(earlier);
 }
