@@ -282,7 +282,8 @@ TableShape MeasureDocument(const QTextDocument& doc)
 QString WriteBounded(const QString& html, const std::vector<Token>& tokens, bool flatten)
 {
     QString out = Write(html, tokens, flatten, true);
-    if (NestingSteps(html::Tokenize(out)) > HtmlNesting::kMaxSheetSteps)
+    // Tag names are written in lower case: a page without "<style" has no sheet to weigh.
+    if (out.contains(u"<style") && NestingSteps(html::Tokenize(out)) > HtmlNesting::kMaxSheetSteps)
         out = Write(html, tokens, flatten, false);
     return out;
 }
